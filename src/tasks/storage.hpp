@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <variant>
+
+#include <asio/any_io_executor.hpp>
+#include <asio/awaitable.hpp>
+
+#include "tasks/saved_state.hpp"
+
+namespace nelvi::tasks {
+
+enum class LoadError { ReadFailed, Format };
+enum class SaveError { WriteFailed, Format };
+
+// What a load reports. `failed_file_exists` tells the caller that the load
+// failed on a file that is on disk (unreadable or malformed), so the first
+// save must set that file aside instead of replacing it.
+struct LoadOutcome {
+  std::variant<SavedState, LoadError> result;
+  bool failed_file_exists = false;
+};
+
+struct SaveOptions {
+  // Move the current data file aside under a new name before writing.
+  bool set_aside_existing = false;
+};
+
+// No error means the file was written.
+struct SaveResult {
+  std::optional<SaveError> error;
+  bool ok() const { return !error.has_value(); }
+};
+
+// Reads and parses the data file once. Every file operation runs as one job
+// on `blocking`; the coroutine itself runs on the runtime's own threads.
+asio::awaitable<LoadOutcome> load_saved_state(asio::any_io_executor blocking);
+
+// Writes `snapshot` to the data file, then pauses 500 ms after a successful
+// write before it reports.
+asio::awaitable<SaveResult> save_state(SavedState snapshot, SaveOptions options,
+                                       asio::any_io_executor blocking);
+
+}  // namespace nelvi::tasks
