@@ -10,12 +10,14 @@ import math
 from pathlib import Path
 
 from fontTools.fontBuilder import FontBuilder
+from fontTools.misc.timeTools import timestampFromString
 from fontTools.pens.ttGlyphPen import TTGlyphPen
 
 FAMILY = "nelvi-icons"
 UNITS_PER_EM = 1000
 ASCENT = 850
 DESCENT = -150
+BUILD_DATE = "Mon Jan  1 00:00:00 2024"
 OUTPUT = Path(__file__).resolve().parent.parent / "assets" / "nelvi-icons.ttf"
 
 
@@ -214,7 +216,11 @@ def build_font():
         usWinAscent=ASCENT, usWinDescent=-DESCENT,
         achVendID="NLVI")
     builder.setupPost()
-    builder.font["head"].fontRevision = 1.0
+    head = builder.font["head"]
+    head.fontRevision = 1.0
+    # Fixed dates so that running the script again gives the same bytes.
+    head.created = head.modified = timestampFromString(BUILD_DATE)
+    builder.font.recalcTimestamp = False
     return builder
 
 
