@@ -1,0 +1,188 @@
+#pragma once
+
+#include <any>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gui/combo_state.hpp"
+#include "gui/node.hpp"
+
+namespace nelvi::gui {
+
+// A widget tree whose events produce messages of type Msg. A plain value:
+// building one touches no window.
+template <class Msg>
+class Element {
+ public:
+  explicit Element(Node node) : node_(std::move(node)) {}
+
+  const Node& node() const& { return node_; }
+  Node&& node() && { return std::move(node_); }
+
+ private:
+  Node node_;
+};
+
+namespace detail {
+
+template <class Msg>
+Node leaf(Widget widget, Handlers handlers = {}) {
+  return Node{std::move(widget), {}, {}, std::move(handlers)};
+}
+
+template <class Msg>
+std::vector<Node> nodes(std::vector<Element<Msg>> children) {
+  std::vector<Node> out;
+  out.reserve(children.size());
+  for (auto& child : children) out.push_back(std::move(child).node());
+  return out;
+}
+
+template <class Msg>
+const Msg& message_in(const std::any& value) {
+  return *std::any_cast<Msg>(&value);
+}
+
+template <class A, class F>
+void map_handlers(Handlers& h, const std::shared_ptr<F>& f) {
+  if (h.on_text)
+    h.on_text = [g = std::move(h.on_text), f](std::string s) { return std::any((*f)(message_in<A>(g(std::move(s))))); };
+  if (h.on_toggle)
+    h.on_toggle = [g = std::move(h.on_toggle), f](bool b) { return std::any((*f)(message_in<A>(g(b)))); };
+  if (h.on_select)
+    h.on_select = [g = std::move(h.on_select), f](std::size_t i) { return std::any((*f)(message_in<A>(g(i)))); };
+  if (h.on_press) h.on_press = std::any((*f)(message_in<A>(*h.on_press)));
+}
+
+template <class A, class F>
+void map_tree(Node& node, const std::shared_ptr<F>& f) {
+  if (!node.handlers.empty()) map_handlers<A>(node.handlers, f);
+  for (auto& child : node.children) map_tree<A>(child, f);
+}
+
+}  // namespace detail
+
+// Turns the messages of `element` into messages of type B with `f`.
+template <class B, class A, class F>
+Element<B> map(Element<A> element, F f) {
+  Node node = std::move(element).node();
+  detail::map_tree<A>(node, std::make_shared<F>(std::move(f)));
+  return Element<B>(std::move(node));
+}
+
+template <class Msg>
+Element<Msg> text(Text props) {
+  return Element<Msg>(detail::leaf<Msg>(std::move(props)));
+}
+
+template <class Msg>
+Element<Msg> space(Space props = {}) {
+  return Element<Msg>(detail::leaf<Msg>(props));
+}
+
+template <class Msg>
+Element<Msg> image(Image props) {
+  return Element<Msg>(detail::leaf<Msg>(std::move(props)));
+}
+
+// Every edit sends on_input with the whole new content; Enter sends on_submit.
+template <class Msg>
+Element<Msg> text_input(TextInput props, std::function<Msg(std::string)> on_input,
+                        std::optional<Msg> on_submit = std::nullopt) {
+  Handlers h;
+  if (on_input) h.on_text = [f = std::move(on_input)](std::string s) { return std::any(f(std::move(s))); };
+  if (on_submit) h.on_press = std::any(std::move(*on_submit));
+  return Element<Msg>(detail::leaf<Msg>(std::move(props), std::move(h)));
+}
+
+template <class Msg>
+Element<Msg> button(Button props, Element<Msg> content, std::optional<Msg> on_press) {
+  Handlers h;
+  if (on_press) h.on_press = std::any(std::move(*on_press));
+  Node node = detail::leaf<Msg>(std::move(props), std::move(h));
+  node.children.push_back(std::move(content).node());
+  return Element<Msg>(std::move(node));
+}
+
+template <class Msg>
+Element<Msg> checkbox(Checkbox props, std::function<Msg(bool)> on_toggle) {
+  Handlers h;
+  if (on_toggle) h.on_toggle = [f = std::move(on_toggle)](bool b) { return std::any(f(b)); };
+  return Element<Msg>(detail::leaf<Msg>(std::move(props), std::move(h)));
+}
+
+template <class Msg>
+Element<Msg> toggler(Toggler props, std::function<Msg(bool)> on_toggle) {
+  Handlers h;
+  if (on_toggle) h.on_toggle = [f = std::move(on_toggle)](bool b) { return std::any(f(b)); };
+  return Element<Msg>(detail::leaf<Msg>(std::move(props), std::move(h)));
+}
+
+template <class Msg>
+Element<Msg> radio(Radio props, Msg on_click) {
+  Handlers h;
+  h.on_press = std::any(std::move(on_click));
+  return Element<Msg>(detail::leaf<Msg>(std::move(props), std::move(h)));
+}
+
+// A picker over `state`'s options, listed by `label`; choosing one sends
+// on_select with that option. `props.options`, `selected` and `typed` are
+// filled in from the state.
+template <class Msg, class T>
+Element<Msg> combo_box(const ComboState<T>& state, ComboBox props, const std::optional<T>& selected,
+                       std::function<std::string(const T&)> label, std::function<Msg(T)> on_select) {
+  props.options.clear();
+  props.options.reserve(state.options().size());
+  for (const auto& option : state.options()) props.options.push_back(label(option));
+  props.selected = selected ? label(*selected) : std::string();
+  props.typed = state.typed_cell();
+  Handlers h;
+  h.on_select = [options = state.options(), f = std::move(on_select)](std::size_t i) {
+    return std::any(f(options.at(i)));
+  };
+  return Element<Msg>(detail::leaf<Msg>(std::move(props), std::move(h)));
+}
+
+template <class Msg>
+Element<Msg> container(Container props, Element<Msg> child) {
+  Node node = detail::leaf<Msg>(props);
+  node.children.push_back(std::move(child).node());
+  return Element<Msg>(std::move(node));
+}
+
+template <class Msg>
+Element<Msg> scrollable(Scrollable props, Element<Msg> child) {
+  Node node = detail::leaf<Msg>(props);
+  node.children.push_back(std::move(child).node());
+  return Element<Msg>(std::move(node));
+}
+
+template <class Msg>
+Element<Msg> column(Column props, std::vector<Element<Msg>> children) {
+  Node node = detail::leaf<Msg>(props);
+  node.children = detail::nodes(std::move(children));
+  return Element<Msg>(std::move(node));
+}
+
+template <class Msg>
+Element<Msg> row(Row props, std::vector<Element<Msg>> children) {
+  Node node = detail::leaf<Msg>(props);
+  node.children = detail::nodes(std::move(children));
+  return Element<Msg>(std::move(node));
+}
+
+template <class Msg>
+Element<Msg> keyed_column(KeyedColumn props, std::vector<std::pair<Key, Element<Msg>>> children) {
+  Node node = detail::leaf<Msg>(props);
+  node.children.reserve(children.size());
+  for (auto& [key, child] : children) {
+    node.children.push_back(std::move(child).node());
+    node.children.back().key = key;
+  }
+  return Element<Msg>(std::move(node));
+}
+
+}  // namespace nelvi::gui

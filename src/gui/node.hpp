@@ -1,0 +1,56 @@
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "gui/widgets.hpp"
+
+namespace nelvi::gui {
+
+// Identity of a keyed child: 128 bits, enough for a UUID.
+struct Key {
+  std::uint64_t high = 0, low = 0;
+  friend constexpr bool operator==(const Key&, const Key&) = default;
+};
+
+struct KeyHash {
+  std::size_t operator()(const Key& k) const noexcept {
+    return std::hash<std::uint64_t>{}(k.high * 0x9e3779b97f4a7c15ull ^ k.low);
+  }
+};
+
+using Widget = std::variant<Container, Column, Row, KeyedColumn, Text, TextInput, Button, Checkbox,
+                            Toggler, Radio, ComboBox, Scrollable, Space, Image>;
+
+// What a widget does on user events. The message type is erased here; the
+// typed Element above it guarantees what each std::any holds.
+struct Handlers {
+  std::function<std::any(std::string)> on_text;  // text inputs: the whole new content
+  std::function<std::any(bool)> on_toggle;       // check boxes, togglers: the new state
+  std::function<std::any(std::size_t)> on_select;  // pickers: the index of the option
+  std::optional<std::any> on_press;  // buttons, radios, Enter in a text input: a ready message
+
+  bool empty() const { return !on_text && !on_toggle && !on_select && !on_press; }
+};
+
+// One widget of the tree with its children. Containers, buttons and
+// scrollables have one child; columns and rows any number.
+struct Node {
+  Widget widget;
+  std::vector<Node> children;
+  Key key;  // used for the children of a keyed column
+  Handlers handlers;
+
+  // Equal properties, keys and children; handlers are not compared (they are
+  // rebound on every render, whatever they are).
+  friend bool operator==(const Node& a, const Node& b) {
+    return a.key == b.key && a.widget == b.widget && a.children == b.children;
+  }
+};
+
+}  // namespace nelvi::gui

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gui/element.hpp"
+#include "gui/task.hpp"
+#include "gui/theme.hpp"
+
+namespace nelvi::gui {
+
+struct RgbaImage {
+  unsigned width = 0, height = 0;
+  std::vector<std::uint8_t> pixels;  // width * height * 4 bytes
+};
+
+struct WindowSettings {
+  float width = 500, height = 800;  // logical pixels
+  bool centered = true;
+  bool always_on_top = false;
+  std::optional<RgbaImage> icon;
+  std::string application_id;  // Wayland app id and X11 class
+  bool visible = true;
+  bool resizable = true;
+  bool decorated = true;
+  bool maximized = false;
+};
+
+struct Settings {
+  std::vector<std::vector<std::uint8_t>> fonts;  // font files loaded from memory
+  float default_text_size = 16;
+  bool antialiasing = true;
+  WindowSettings window;
+};
+
+// A message-driven application: one state, an update that returns a
+// follow-up task, and a view rebuilt after updates.
+template <class State, class Msg>
+struct Program {
+  std::function<std::pair<State, Task<Msg>>()> boot;
+  std::function<Task<Msg>(State&, Msg)> update;
+  std::function<Element<Msg>(const State&)> view;
+  std::function<std::string(const State&)> title;
+  std::function<Theme(const State&)> theme;
+};
+
+// The same with the state held inside the closures and messages erased;
+// what a backend runs.
+struct UntypedProgram {
+  std::function<UntypedTask()> boot;
+  std::function<UntypedTask(std::any)> update;
+  std::function<Node()> view;
+  std::function<std::string()> title;
+  std::function<Theme()> theme;
+};
+
+template <class State, class Msg>
+UntypedProgram erase(Program<State, Msg> program) {
+  auto state = std::make_shared<std::optional<State>>();
+  auto p = std::make_shared<Program<State, Msg>>(std::move(program));
+  UntypedProgram u;
+  u.boot = [state, p] {
+    auto [initial, first] = p->boot();
+    state->emplace(std::move(initial));
+    return std::move(first).untyped();
+  };
+  u.update = [state, p](std::any message) {
+    return p->update(**state, std::move(*std::any_cast<Msg>(&message))).untyped();
+  };
+  u.view = [state, p] { return p->view(**state).node(); };
+  u.title = [state, p] { return p->title(**state); };
+  u.theme = [state, p] { return p->theme(**state); };
+  return u;
+}
+
+}  // namespace nelvi::gui

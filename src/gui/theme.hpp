@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "gui/color.hpp"
+
+namespace nelvi::gui {
+
+enum class ThemeName { Light, Dark, CatppuccinMocha, Ferra };
+
+struct Palette {
+  Color background;
+  Color text;
+  Color primary;
+  Color success;
+  Color danger;
+  friend constexpr bool operator==(const Palette&, const Palette&) = default;
+};
+
+// Colours derived from a palette for widget states and surfaces.
+struct ExtendedPalette {
+  // From the base background (weakest) to the strongest shade.
+  std::array<Color, 8> background_shades{};
+  Color primary_strong, primary_weak, primary_text;
+  Color danger_strong, danger_weak, danger_text;
+  Color success_strong, success_weak;
+  friend constexpr bool operator==(const ExtendedPalette&, const ExtendedPalette&) = default;
+};
+
+struct Theme {
+  ThemeName name = ThemeName::Light;
+  Palette palette;
+  ExtendedPalette extended;
+
+  // The four built-in themes.
+  static const Theme& builtin(ThemeName name);
+  std::string_view display() const;
+
+  const Color& strongest_background() const { return extended.background_shades.back(); }
+  friend bool operator==(const Theme& a, const Theme& b) { return a.name == b.name; }
+};
+
+// Derives the extended palette: background shades mixed towards the text
+// colour, and stronger and weaker forms of the accent colours.
+ExtendedPalette extend(const Palette& palette);
+
+using ColorFn = Color (*)(const Theme&);
+
+}  // namespace nelvi::gui
