@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "settings/app_settings.hpp"
+
+namespace nelvi::settings {
+
+// getpwuid_r for the real user id; nothing when the lookup fails or the
+// recorded home directory is empty.
+std::optional<std::string> home_from_passwd();
+
+// XDG_CONFIG_HOME when absolute, else the home directory joined with
+// ".config"; nothing when neither exists.
+std::optional<std::filesystem::path> find_config_home(
+    const HomeFromUserDatabase& home_from_user_database);
+
+}  // namespace nelvi::settings
