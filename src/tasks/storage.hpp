@@ -24,6 +24,9 @@ struct LoadOutcome {
 struct SaveOptions {
   // Move the current data file aside under a new name before writing.
   bool set_aside_existing = false;
+  // Wait 500 ms after a successful write before reporting; a last save at
+  // exit has no reason to.
+  bool pause = true;
 };
 
 // No error means the file was written.

@@ -1,0 +1,75 @@
+#include "tasks/file_io.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "tasks/file_descriptor.hpp"
+
+namespace nelvi::tasks {
+namespace {
+
+// Only these mean nothing is there; any other failure is a file we cannot use.
+bool means_missing(int error) { return error == ENOENT || error == ENOTDIR; }
+
+// Reads into the string itself; the spare byte past the expected size shows
+// the end of the file without growing the buffer.
+bool read_to_end(int fd, std::string& out, std::size_t expected_size) {
+  std::size_t used = 0;
+  out.resize(expected_size + 1);
+  while (true) {
+    if (used == out.size()) out.resize(out.size() * 2);
+    ssize_t n = ::read(fd, out.data() + used, out.size() - used);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    used += static_cast<std::size_t>(n);
+  }
+  out.resize(used);
+  return true;
+}
+
+}  // namespace
+
+FileRead read_whole_file(const std::filesystem::path& path) {
+  // O_NONBLOCK so that opening a FIFO does not wait for a writer.
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (fd.get() < 0) return {std::nullopt, !means_missing(errno)};
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return {std::nullopt, true};
+  std::string bytes;
+  if (!read_to_end(fd.get(), bytes, static_cast<std::size_t>(info.st_size))) return {std::nullopt, true};
+  return {std::move(bytes), true};
+}
+
+bool create_parent_directories(const std::filesystem::path& path) {
+  const auto parent = path.parent_path();
+  if (parent.empty()) return true;
+  std::error_code error;
+  std::filesystem::create_directories(parent, error);
+  if (error) return false;
+  return std::filesystem::is_directory(parent, error);
+}
+
+std::optional<std::filesystem::path> follow_symlinks(const std::filesystem::path& path) {
+  constexpr int kMaxLinks = 40;  // the kernel's own limit
+  std::filesystem::path current = path;
+  for (int hop = 0; hop <= kMaxLinks; ++hop) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(current, error))) return current;
+    auto target = std::filesystem::read_symlink(current, error);
+    if (error) return std::nullopt;
+    current = target.is_absolute() ? target : current.parent_path() / target;
+  }
+  return std::nullopt;
+}
+
+void sync_directory(const std::filesystem::path& directory) {
+  const char* name = directory.empty() ? "." : directory.c_str();
+  FileDescriptor fd(::open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.get() >= 0) ::fsync(fd.get());
+}
+
+}  // namespace nelvi::tasks

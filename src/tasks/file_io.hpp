@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace nelvi::tasks {
+
+struct FileRead {
+  std::optional<std::string> bytes;  // nothing when the read failed
+  bool file_exists = false;          // something stands at the path
+};
+
+// The whole content of the regular file at `path` (links followed). Never
+// blocks on a FIFO or reads from a device: those count as failed reads.
+FileRead read_whole_file(const std::filesystem::path& path);
+
+// Creates the parent directory of `path` with every missing ancestor
+// (0777 less the umask). True when it exists afterwards or there is none.
+bool create_parent_directories(const std::filesystem::path& path);
+
+// The file that `path` finally names once every symbolic link on it is
+// followed; `path` itself when it is no link. Nothing on a link loop.
+std::optional<std::filesystem::path> follow_symlinks(const std::filesystem::path& path);
+
+// Flushes the directory entry changes in `directory` to disk.
+void sync_directory(const std::filesystem::path& directory);
+
+}  // namespace nelvi::tasks
