@@ -94,9 +94,9 @@ std::vector<FoundField> fields_in_document_order(const toml::table& table) {
 // Stores the converted value in `config`, or returns why it cannot be.
 std::optional<std::string> apply(Field field, const toml::node& node, UserConfig& config) {
   const auto store = [](auto converted, auto& target) -> std::optional<std::string> {
-    if (const auto* reason = std::get_if<std::string>(&converted)) return *reason;
     using Target = std::remove_reference_t<decltype(target)>;
-    target = static_cast<Target>(std::get<0>(converted));
+    if (const auto* value = std::get_if<0>(&converted)) target = static_cast<Target>(*value);
+    if (const auto* reason = std::get_if<std::string>(&converted)) return *reason;
     return std::nullopt;
   };
   switch (field) {
@@ -145,10 +145,10 @@ UserConfigResult load_user_config(const fs::path& config_file, const fs::path& s
   auto text = read_config_text(config_file);
   if (auto* error = std::get_if<ConfigError>(&text)) return std::move(*error);
 
-  auto document = parse_document(config_file, std::get<std::string>(text));
+  auto document = parse_document(config_file, *std::get_if<std::string>(&text));
   if (auto* error = std::get_if<ConfigError>(&document)) return std::move(*error);
 
-  return read_fields(config_file, std::get<toml::table>(document));
+  return read_fields(config_file, *std::get_if<toml::table>(&document));
 }
 
 }  // namespace nelvi::settings

@@ -150,6 +150,10 @@ std::vector<ContentCase> content_cases() {
        content_error("cycle_time")},
 
       {"not UTF-8", std::string(valid_body) + "other = 'caf\xE9'\n", read_error()},
+      {"four-byte characters are text", std::string(valid_body) + "other = '\xF0\x9F\x8D\x85 \xE5\xA5\x88'\n",
+       record(valid_config())},
+      {"overlong encoding", std::string(valid_body) + "other = '\xC0\xAF'\n", read_error()},
+      {"sequence cut off at the end", std::string(valid_body) + "# \xE5\xA5", read_error()},
       {"surrogate encoded as UTF-8", std::string(valid_body) + "other = '\xED\xA0\x80'\n", read_error()},
       {"larger than the size cap", std::string(valid_body) + "# " + std::string(std::size_t{1} << 20, 'x') + "\n",
        read_error()},
