@@ -1,0 +1,278 @@
+#include "tasks/json_reader.hpp"
+
+#include <array>
+#include <cstdint>
+
+namespace nelvi::tasks {
+namespace {
+
+// Bytes that end a plain run inside a string: the quotation mark, the
+// backslash and the control characters that must be escaped.
+constexpr std::array<bool, 256> make_string_stops() {
+  std::array<bool, 256> stops{};
+  for (int c = 0; c < 0x20; ++c) stops[static_cast<std::size_t>(c)] = true;
+  stops['"'] = true;
+  stops['\\'] = true;
+  return stops;
+}
+constexpr auto string_stops = make_string_stops();
+
+bool is_stop(char c) { return string_stops[static_cast<unsigned char>(c)]; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Four hexadecimal digits at `p`, or -1.
+int hex4(const char* p) {
+  int value = 0;
+  for (int i = 0; i < 4; ++i) {
+    const int digit = hex_value(p[i]);
+    if (digit < 0) return -1;
+    value = value * 16 + digit;
+  }
+  return value;
+}
+
+void append_utf8(std::string& out, std::uint32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+}  // namespace
+
+void JsonReader::skip_white_space() {
+  while (pos_ != end_ && (*pos_ == ' ' || *pos_ == '\n' || *pos_ == '\r' || *pos_ == '\t')) ++pos_;
+}
+
+int JsonReader::peek() {
+  skip_white_space();
+  return pos_ == end_ ? end_of_text : static_cast<unsigned char>(*pos_);
+}
+
+bool JsonReader::consume(char c) {
+  if (peek() != static_cast<unsigned char>(c)) return false;
+  ++pos_;
+  return true;
+}
+
+std::optional<std::string_view> JsonReader::string() {
+  if (!consume('"')) return std::nullopt;
+  const char* start = pos_;
+  while (pos_ != end_ && !is_stop(*pos_)) ++pos_;
+  if (pos_ == end_) return std::nullopt;
+  if (*pos_ == '"') {
+    const std::string_view plain(start, static_cast<std::size_t>(pos_ - start));
+    ++pos_;
+    return plain;
+  }
+  if (!decode_escapes(start, pos_)) return std::nullopt;
+  return std::string_view(buffer_);
+}
+
+// Continues a string at its first stop byte, decoding into `buffer_`.
+bool JsonReader::decode_escapes(const char* start, const char* stop_at) {
+  buffer_.assign(start, stop_at);
+  while (pos_ != end_) {
+    const char c = *pos_;
+    if (c == '"') {
+      ++pos_;
+      return true;
+    }
+    if (c != '\\') {
+      if (static_cast<unsigned char>(c) < 0x20) return false;
+      const char* run = pos_;
+      while (pos_ != end_ && !is_stop(*pos_)) ++pos_;
+      buffer_.append(run, pos_);
+      continue;
+    }
+    if (end_ - pos_ < 2) return false;
+    const char escaped = pos_[1];
+    pos_ += 2;
+    switch (escaped) {
+      case '"': buffer_.push_back('"'); break;
+      case '\\': buffer_.push_back('\\'); break;
+      case '/': buffer_.push_back('/'); break;
+      case 'b': buffer_.push_back('\b'); break;
+      case 'f': buffer_.push_back('\f'); break;
+      case 'n': buffer_.push_back('\n'); break;
+      case 'r': buffer_.push_back('\r'); break;
+      case 't': buffer_.push_back('\t'); break;
+      case 'u':
+        if (!append_unicode_escape()) return false;
+        break;
+      default: return false;
+    }
+  }
+  return false;
+}
+
+// The four digits after "\u"; a high surrogate must be followed at once by
+// the escape of a low one, and the pair becomes one character.
+bool JsonReader::append_unicode_escape() {
+  if (end_ - pos_ < 4) return false;
+  const int unit = hex4(pos_);
+  if (unit < 0) return false;
+  pos_ += 4;
+  if (unit >= 0xDC00 && unit <= 0xDFFF) return false;
+  if (unit < 0xD800 || unit > 0xDBFF) {
+    append_utf8(buffer_, static_cast<std::uint32_t>(unit));
+    return true;
+  }
+  if (end_ - pos_ < 6 || pos_[0] != '\\' || pos_[1] != 'u') return false;
+  const int low = hex4(pos_ + 2);
+  if (low < 0xDC00 || low > 0xDFFF) return false;
+  pos_ += 6;
+  const auto cp = 0x10000 + ((static_cast<std::uint32_t>(unit) - 0xD800) << 10) +
+                  (static_cast<std::uint32_t>(low) - 0xDC00);
+  append_utf8(buffer_, cp);
+  return true;
+}
+
+// A string checked for its syntax only: surrogates are not paired here,
+// since nothing of a skipped string is kept.
+bool JsonReader::skip_string() {
+  if (!consume('"')) return false;
+  while (pos_ != end_) {
+    while (pos_ != end_ && !is_stop(*pos_)) ++pos_;
+    if (pos_ == end_) return false;
+    const char c = *pos_++;
+    if (c == '"') return true;
+    if (c != '\\') return false;
+    if (pos_ == end_) return false;
+    switch (*pos_++) {
+      case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't': break;
+      case 'u':
+        if (end_ - pos_ < 4 || hex4(pos_) < 0) return false;
+        pos_ += 4;
+        break;
+      default: return false;
+    }
+  }
+  return false;
+}
+
+std::optional<std::string_view> JsonReader::key() {
+  auto name = string();
+  if (!name || !consume(':')) return std::nullopt;
+  return name;
+}
+
+std::optional<std::string_view> JsonReader::number() {
+  skip_white_space();
+  const char* start = pos_;
+  if (pos_ != end_ && *pos_ == '-') ++pos_;
+  if (pos_ == end_) return std::nullopt;
+  if (*pos_ == '0') {
+    ++pos_;
+  } else if (is_digit(*pos_)) {
+    while (pos_ != end_ && is_digit(*pos_)) ++pos_;
+  } else {
+    return std::nullopt;
+  }
+  if (pos_ != end_ && *pos_ == '.') {
+    ++pos_;
+    if (pos_ == end_ || !is_digit(*pos_)) return std::nullopt;
+    while (pos_ != end_ && is_digit(*pos_)) ++pos_;
+  }
+  if (pos_ != end_ && (*pos_ == 'e' || *pos_ == 'E')) {
+    ++pos_;
+    if (pos_ != end_ && (*pos_ == '+' || *pos_ == '-')) ++pos_;
+    if (pos_ == end_ || !is_digit(*pos_)) return std::nullopt;
+    while (pos_ != end_ && is_digit(*pos_)) ++pos_;
+  }
+  return std::string_view(start, static_cast<std::size_t>(pos_ - start));
+}
+
+bool JsonReader::literal(std::string_view word) {
+  skip_white_space();
+  if (static_cast<std::size_t>(end_ - pos_) < word.size()) return false;
+  if (std::string_view(pos_, word.size()) != word) return false;
+  pos_ += word.size();
+  return true;
+}
+
+std::optional<bool> JsonReader::boolean() {
+  const int c = peek();
+  if (c == 't' && literal("true")) return true;
+  if (c == 'f' && literal("false")) return false;
+  return std::nullopt;
+}
+
+bool JsonReader::null() { return literal("null"); }
+
+std::optional<bool> JsonReader::next_item(char close, bool first) {
+  const int c = peek();
+  if (c == static_cast<unsigned char>(close)) {
+    ++pos_;
+    return false;
+  }
+  if (first) return true;
+  if (c != ',') return std::nullopt;
+  ++pos_;
+  return true;
+}
+
+bool JsonReader::skip_scalar() {
+  switch (peek()) {
+    case '"': return skip_string();
+    case 't': return literal("true");
+    case 'f': return literal("false");
+    case 'n': return literal("null");
+    default: return number().has_value();
+  }
+}
+
+bool JsonReader::skip_value() {
+  open_.clear();
+  for (;;) {
+    // A value is expected here.
+    const int c = peek();
+    if (c == '{' || c == '[') {
+      ++pos_;
+      const char close = c == '{' ? '}' : ']';
+      if (consume(close)) {
+        // An empty container is a complete value.
+      } else {
+        open_.push_back(close);
+        if (close == '}' && (!skip_string() || !consume(':'))) return false;
+        continue;
+      }
+    } else if (!skip_scalar()) {
+      return false;
+    }
+    // A value is complete: close what it completes, then find the next.
+    for (;;) {
+      if (open_.empty()) return true;
+      const int next = peek();
+      if (next == static_cast<unsigned char>(open_.back())) {
+        ++pos_;
+        open_.pop_back();
+        continue;
+      }
+      if (next != ',') return false;
+      ++pos_;
+      if (open_.back() == '}' && (!skip_string() || !consume(':'))) return false;
+      break;
+    }
+  }
+}
+
+}  // namespace nelvi::tasks

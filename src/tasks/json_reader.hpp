@@ -1,0 +1,66 @@
+#pragma once
+
+#include <concepts>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nelvi::tasks {
+
+// A strict pull reader of JSON tokens over one text. The record readers
+// ask for the token they expect next; every call skips white space first.
+// A false or empty result means the text does not fit, and the reader is
+// then left where it stopped.
+class JsonReader {
+ public:
+  static constexpr int end_of_text = -1;
+
+  explicit JsonReader(std::string_view text)
+      : pos_(text.data()), end_(text.data() + text.size()) {}
+  // The reader keeps pointers into the text, so it must outlive the reader.
+  template <class T>
+    requires std::same_as<T, std::string>
+  explicit JsonReader(T&&) = delete;
+
+  // The next byte after white space, or `end_of_text`.
+  int peek();
+  // Consumes `c` when it comes next.
+  bool consume(char c);
+  // True when nothing but white space is left.
+  bool at_end() { return peek() == end_of_text; }
+
+  // A string with its escapes decoded. A lone surrogate escape refuses it.
+  // The view points into the text or into a buffer reused by the next call.
+  std::optional<std::string_view> string();
+  // A member's key and the colon after it.
+  std::optional<std::string_view> key();
+  // The text of a number, checked against the JSON number grammar.
+  std::optional<std::string_view> number();
+  std::optional<bool> boolean();
+  bool null();
+
+  // After "[" or "{" was consumed: true when another element or member
+  // follows (consuming the comma between them), false when the closing
+  // bracket was consumed, no value when neither comes next.
+  std::optional<bool> next_item(char close, bool first);
+
+  // Checks one whole value of any kind and keeps nothing of it. Open
+  // brackets are kept on a stack of their own, so depth costs no call stack.
+  bool skip_value();
+
+ private:
+  void skip_white_space();
+  bool decode_escapes(const char* start, const char* stop_at);
+  bool append_unicode_escape();
+  bool skip_string();
+  bool skip_scalar();
+  bool literal(std::string_view word);
+
+  const char* pos_;
+  const char* end_;
+  std::string buffer_;
+  std::vector<char> open_;
+};
+
+}  // namespace nelvi::tasks
