@@ -17,6 +17,12 @@ namespace nelvi::gui {
 struct RgbaImage {
   unsigned width = 0, height = 0;
   std::vector<std::uint8_t> pixels;  // width * height * 4 bytes
+
+  // Refuses a byte count that is not a multiple of 4 or does not match the size.
+  static std::optional<RgbaImage> from_rgba(unsigned width, unsigned height, std::vector<std::uint8_t> pixels) {
+    if (pixels.size() % 4 != 0 || pixels.size() / 4 != std::size_t{width} * height) return std::nullopt;
+    return RgbaImage{width, height, std::move(pixels)};
+  }
 };
 
 struct WindowSettings {
