@@ -1,36 +1,111 @@
 #include "gui/theme.hpp"
 
-// Placeholder palettes; the window layer replaces them with the real ones.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
 namespace nelvi::gui {
+namespace {
+
+// How far each background shade lies from the background towards the text.
+// The last one is the colour of muted text (the empty-list message), so it
+// keeps a readable contrast with the background in every theme.
+constexpr std::array<float, 8> shade_steps{0.0f, 0.05f, 0.10f, 0.20f, 0.30f, 0.40f, 0.50f, 0.60f};
+
+// Strong forms move away from the background by this much, weak forms this
+// much towards it.
+constexpr float strong_step = 0.15f;
+constexpr float weak_step = 0.45f;
+
+constexpr Color white = Color::rgb8(255, 255, 255);
+constexpr Color black = Color::rgb8(0, 0, 0);
+
+Color mix(Color from, Color to, float amount) {
+  auto channel = [amount](float a, float b) { return a + (b - a) * amount; };
+  return {channel(from.r, to.r), channel(from.g, to.g), channel(from.b, to.b), 1.0f};
+}
+
+// Channels hold sRGB-encoded values; luminance needs them linear.
+float linear(float encoded) {
+  return encoded <= 0.04045f ? encoded / 12.92f : std::pow((encoded + 0.055f) / 1.055f, 2.4f);
+}
+
+float luminance(Color c) {
+  return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+
+float contrast(Color a, Color b) {
+  const auto [darker, lighter] = std::minmax(luminance(a), luminance(b));
+  return (lighter + 0.05f) / (darker + 0.05f);
+}
+
+Color readable_text_on(Color fill) {
+  return contrast(fill, white) >= contrast(fill, black) ? white : black;
+}
+
+bool is_dark(Color background) { return contrast(background, black) < contrast(background, white); }
+
+struct AccentForms {
+  Color strong, weak, text;
+};
+
+AccentForms accent_forms(Color accent, Color background) {
+  const Color away = is_dark(background) ? white : black;
+  return {mix(accent, away, strong_step), mix(accent, background, weak_step), readable_text_on(accent)};
+}
+
+Theme make_theme(ThemeName name, Palette palette) { return {name, palette, extend(palette)}; }
+
+std::array<Theme, 4> make_builtin_themes() {
+  return {
+      make_theme(ThemeName::Light, {.background = Color::rgb8(0xFF, 0xFF, 0xFF),
+                                    .text = Color::rgb8(0x1F, 0x23, 0x28),
+                                    .primary = Color::rgb8(0x4C, 0x6B, 0xD6),
+                                    .success = Color::rgb8(0x12, 0x66, 0x4F),
+                                    .danger = Color::rgb8(0xC3, 0x42, 0x3F)}),
+      make_theme(ThemeName::Dark, {.background = Color::rgb8(0x20, 0x22, 0x25),
+                                   .text = Color::rgb8(0xE6, 0xE6, 0xE6),
+                                   .primary = Color::rgb8(0x7A, 0x96, 0xF0),
+                                   .success = Color::rgb8(0x4C, 0xB3, 0x8A),
+                                   .danger = Color::rgb8(0xE5, 0x62, 0x5E)}),
+      make_theme(ThemeName::CatppuccinMocha, {.background = Color::rgb8(0x1E, 0x1E, 0x2E),
+                                              .text = Color::rgb8(0xCD, 0xD6, 0xF4),
+                                              .primary = Color::rgb8(0x89, 0xB4, 0xFA),
+                                              .success = Color::rgb8(0xA6, 0xE3, 0xA1),
+                                              .danger = Color::rgb8(0xF3, 0x8B, 0xA8)}),
+      make_theme(ThemeName::Ferra, {.background = Color::rgb8(0x2B, 0x29, 0x2D),
+                                    .text = Color::rgb8(0xFE, 0xCD, 0xB2),
+                                    .primary = Color::rgb8(0xD1, 0xD1, 0xE0),
+                                    .success = Color::rgb8(0xB1, 0xB6, 0x95),
+                                    .danger = Color::rgb8(0xE0, 0x6B, 0x75)}),
+  };
+}
+
+}  // namespace
 
 ExtendedPalette extend(const Palette& palette) {
   ExtendedPalette e;
-  auto mix = [](Color a, Color b, float t) {
-    return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
-  };
-  for (std::size_t i = 0; i < e.background_shades.size(); ++i)
-    e.background_shades[i] = mix(palette.background, palette.text, static_cast<float>(i) / 10.0f);
-  e.primary_strong = e.primary_weak = palette.primary;
-  e.primary_text = palette.background;
-  e.danger_strong = e.danger_weak = palette.danger;
-  e.danger_text = palette.background;
-  e.success_strong = e.success_weak = palette.success;
+  for (std::size_t i = 0; i < shade_steps.size(); ++i)
+    e.background_shades[i] = mix(palette.background, palette.text, shade_steps[i]);
+  const auto primary = accent_forms(palette.primary, palette.background);
+  const auto danger = accent_forms(palette.danger, palette.background);
+  const auto success = accent_forms(palette.success, palette.background);
+  e.primary_strong = primary.strong;
+  e.primary_weak = primary.weak;
+  e.primary_text = primary.text;
+  e.danger_strong = danger.strong;
+  e.danger_weak = danger.weak;
+  e.danger_text = danger.text;
+  e.success_strong = success.strong;
+  e.success_weak = success.weak;
+  e.success_text = success.text;
   return e;
 }
 
 const Theme& Theme::builtin(ThemeName name) {
-  static const Theme themes[] = {
-      {ThemeName::Light, {Color::rgb8(255, 255, 255), Color::rgb8(0, 0, 0), Color::rgb8(94, 124, 226), Color::rgb8(18, 102, 79), Color::rgb8(195, 66, 63)}, {}},
-      {ThemeName::Dark, {Color::rgb8(32, 34, 37), Color::rgb8(230, 230, 230), Color::rgb8(94, 124, 226), Color::rgb8(18, 102, 79), Color::rgb8(195, 66, 63)}, {}},
-      {ThemeName::CatppuccinMocha, {Color::rgb8(0x1e, 0x1e, 0x2e), Color::rgb8(0xcd, 0xd6, 0xf4), Color::rgb8(0x89, 0xb4, 0xfa), Color::rgb8(0xa6, 0xe3, 0xa1), Color::rgb8(0xf3, 0x8b, 0xa8)}, {}},
-      {ThemeName::Ferra, {Color::rgb8(0x2b, 0x29, 0x2d), Color::rgb8(0xfe, 0xcd, 0xb2), Color::rgb8(0xd1, 0xd1, 0xe0), Color::rgb8(0xb1, 0xb6, 0x95), Color::rgb8(0xe0, 0x6b, 0x75)}, {}},
-  };
-  static const bool extended = [] {
-    for (auto& t : const_cast<Theme(&)[4]>(themes)) t.extended = extend(t.palette);
-    return true;
-  }();
-  (void)extended;
-  return themes[static_cast<int>(name)];
+  static const std::array<Theme, 4> themes = make_builtin_themes();
+  const auto index = static_cast<std::size_t>(name);
+  return index < themes.size() ? themes[index] : themes.front();
 }
 
 std::string_view Theme::display() const {

@@ -24,7 +24,7 @@ struct ExtendedPalette {
   std::array<Color, 8> background_shades{};
   Color primary_strong, primary_weak, primary_text;
   Color danger_strong, danger_weak, danger_text;
-  Color success_strong, success_weak;
+  Color success_strong, success_weak, success_text;
   friend constexpr bool operator==(const ExtendedPalette&, const ExtendedPalette&) = default;
 };
 
