@@ -1,0 +1,73 @@
+"""The real program's window under Xvfb: title, size, level, class, close."""
+
+import os
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
+from xsession import Homes, XServer, request_close, wait_for  # noqa: E402
+
+NELVI = os.environ.get("NELVI_BINARY", "build/src/nelvi")
+
+
+class NoDisplay(unittest.TestCase):
+    def test_exits_1_with_an_error_line(self):
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        homes = Homes()
+        try:
+            result = subprocess.run([NELVI], env=homes.apply(env), capture_output=True, text=True, timeout=30)
+        finally:
+            homes.remove()
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertTrue(result.stderr.startswith("Error: "), result.stderr)
+
+    def test_unreachable_display_exits_1_too(self):
+        env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        env["DISPLAY"] = ":4093"
+        homes = Homes()
+        try:
+            result = subprocess.run([NELVI], env=homes.apply(env), capture_output=True, text=True, timeout=30)
+        finally:
+            homes.remove()
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertTrue(result.stderr.startswith("Error: "), result.stderr)
+
+
+class Window(unittest.TestCase):
+    def setUp(self):
+        self.x = XServer()
+        self.homes = Homes()
+        self.app = subprocess.Popen([NELVI], env=self.homes.apply(self.x.env()), cwd=self.homes.root,
+                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+    def tearDown(self):
+        if self.app.poll() is None:
+            self.app.kill()
+            self.app.wait()
+        self.x.close()
+        self.homes.remove()
+
+    def window_id(self):
+        found = self.x.run("xdotool", "search", "--onlyvisible", "--class", "nelvi", check=False).stdout.split()
+        return int(found[0]) if found else None
+
+    def prop(self, wid, name):
+        return self.x.run("xprop", "-id", str(wid), name).stdout.strip()
+
+    def test_window_settings_and_close(self):
+        wid = wait_for(self.window_id, what="the window")
+        wait_for(lambda: "奈维待办清单 - nelvi v0.1.1" in self.prop(wid, "_NET_WM_NAME"), what="the title")
+        self.assertIn("_NET_WM_STATE_ABOVE", self.prop(wid, "_NET_WM_STATE"))
+        self.assertIn('"nelvi"', self.prop(wid, "WM_CLASS"))
+        info = self.x.run("xwininfo", "-id", str(wid)).stdout
+        self.assertIn("Width: 500", info)
+        self.assertIn("Height: 800", info)
+
+        request_close(self.x.display, wid)
+        self.assertEqual(self.app.wait(timeout=15), 0)
+        self.assertFalse(os.path.exists(self.homes.data_file), "nothing is written before the first change")
+
+
+if __name__ == "__main__":
+    unittest.main()
