@@ -33,7 +33,10 @@ std::string random_suffix() {
 // default ACL) exactly as it would for the data file itself.
 std::optional<TempFile> create_temp_beside(const std::filesystem::path& target) {
   constexpr int kAttempts = 100;
-  const std::string prefix = "." + target.filename().string() + ".tmp-";
+  // Built by appending: g++ 12 warns falsely (-Wrestrict) on "." + string.
+  std::string prefix = ".";
+  prefix += target.filename().string();
+  prefix += ".tmp-";
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     auto path = target.parent_path() / (prefix + random_suffix());
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

@@ -48,8 +48,14 @@ int rename_no_replace(const std::filesystem::path& from, const std::filesystem::
 
 std::string set_aside_name(const std::string& file_name, std::chrono::system_clock::time_point now,
                            int attempt) {
-  std::string name = file_name + ".broken-" + local_stamp(now);
-  if (attempt > 0) name += "-" + std::to_string(attempt);
+  // Built by appending: g++ 12 warns falsely (-Wrestrict) on "-" + string.
+  std::string name = file_name;
+  name += ".broken-";
+  name += local_stamp(now);
+  if (attempt > 0) {
+    name += '-';
+    name += std::to_string(attempt);
+  }
   return name;
 }
 
