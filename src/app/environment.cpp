@@ -1,0 +1,32 @@
+#include "app/environment.hpp"
+
+#include <cstdlib>
+#include <iostream>
+
+namespace nelvi::app {
+
+gui::Task<Message> save_state_task(tasks::SavedState snapshot, tasks::SaveOptions options) {
+  std::function<asio::awaitable<tasks::SaveResult>(asio::any_io_executor)> job =
+      [snapshot = std::move(snapshot), options](asio::any_io_executor blocking) {
+        return tasks::save_state(snapshot, options, std::move(blocking));
+      };
+  return gui::Task<Message>::perform<tasks::SaveResult>(
+      "save", std::move(job), [](tasks::SaveResult result) { return StateSaved{result}; });
+}
+
+const Environment& Environment::real() {
+  static const Environment env{
+      .now = [] { return std::chrono::system_clock::now(); },
+      .app_settings = [] { return settings::app_settings_new(); },
+      .load_user_config =
+          [](const std::filesystem::path& config_file, const std::filesystem::path& sound_dir) {
+            return settings::load_user_config(config_file, sound_dir);
+          },
+      .report = [](std::string_view line) { std::cerr << line << '\n' << std::flush; },
+      .exit = [](int status) { std::exit(status); },
+      .save_task = save_state_task,
+  };
+  return env;
+}
+
+}  // namespace nelvi::app

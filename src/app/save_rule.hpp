@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/app_state.hpp"
+#include "app/environment.hpp"
+#include "app/message.hpp"
+#include "gui/task.hpp"
+
+namespace nelvi::app {
+
+// A save has reported: another may start. Only a successful one has dealt
+// with a data file that failed to load.
+void note_save_finished(LoadedState& state, const tasks::SaveResult& result);
+
+// Runs after every message handled once loaded. A change marks the state
+// dirty; a dirty state with no save running starts one. Returns the
+// message's own follow-up, then the save task (or nothing).
+gui::Task<Message> apply_save_rule(LoadedState& state, bool is_change, gui::Task<Message> follow_up,
+                                   const Environment& env);
+
+}  // namespace nelvi::app

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+#include "app/app_state.hpp"
+
+namespace nelvi::app {
+
+// The window title; "*" follows the name while a change waits for its save.
+std::string title(const AppState& state);
+
+}  // namespace nelvi::app

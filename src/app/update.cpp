@@ -1,0 +1,40 @@
+#include "app/update.hpp"
+
+#include <utility>
+
+#include "app/loaded_messages.hpp"
+#include "app/save_rule.hpp"
+#include "app/update_loading.hpp"
+#include "app/widget_ids.hpp"
+
+namespace nelvi::app {
+namespace {
+
+// Loading the file starts no save: the first change once loaded writes it.
+gui::Task<Message> update_loading(AppState& state, Message message, const Environment& env) {
+  auto* loaded = std::get_if<StateLoaded>(&message);
+  if (!loaded) return focus_new_task_input();
+  auto loaded_state = state_from_load(std::move(loaded->result), env);
+  if (!loaded_state) return gui::Task<Message>::none();
+  state = Loaded{std::move(*loaded_state)};
+  return focus_new_task_input();
+}
+
+gui::Task<Message> update_loaded(LoadedState& state, Message message, const Environment& env) {
+  const bool is_change = !std::holds_alternative<StateSaved>(message);
+  auto follow_up = handle_loaded_message(state, std::move(message), env);
+  return apply_save_rule(state, is_change, std::move(follow_up), env);
+}
+
+}  // namespace
+
+gui::Task<Message> update(AppState& state, Message message, const Environment& env) {
+  if (auto* loaded = std::get_if<Loaded>(&state)) return update_loaded(loaded->state, std::move(message), env);
+  return update_loading(state, std::move(message), env);
+}
+
+gui::Task<Message> update(AppState& state, Message message) {
+  return update(state, std::move(message), Environment::real());
+}
+
+}  // namespace nelvi::app
