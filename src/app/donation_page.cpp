@@ -1,0 +1,42 @@
+#include "app/donation_page.hpp"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/page_frame.hpp"
+
+namespace nelvi::app {
+namespace {
+
+using El = gui::Element<Message>;
+
+// A picture that is missing or cannot be decoded leaves its place empty.
+El picture(const std::string& image_dir, const char* file) {
+  return gui::image<Message>({.path = image_dir + file, .width = 200, .height = 200});
+}
+
+El pictures(const std::string& image_dir) {
+  std::vector<El> children;
+  children.reserve(2);
+  children.push_back(picture(image_dir, "z.png"));
+  children.push_back(picture(image_dir, "f.png"));
+  return gui::row<Message>({.padding = 10}, std::move(children));
+}
+
+}  // namespace
+
+gui::Element<Message> donation_page(const LoadedState& state) {
+  std::vector<El> children;
+  children.reserve(5);
+  children.push_back(gui::text<Message>({.content = "如果您喜欢我们的作品，可以捐赠来支持我们"}));
+  children.push_back(gui::text<Message>({.content = "我们会更积极的动力改进升级软件,做出更多更好的软件"}));
+  children.push_back(gui::text<Message>({.content = "感谢您的捐助，谢谢！"}));
+  children.push_back(pictures(state.image_dir));
+  children.push_back(page_button("确定", CloseDonationPanel{}));
+  return page_frame(
+      gui::column<Message>({.spacing = 15, .padding = 20, .align_x = gui::Alignment::Center}, std::move(children)),
+      gui::shrink);
+}
+
+}  // namespace nelvi::app
