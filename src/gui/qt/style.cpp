@@ -155,8 +155,8 @@ QPushButton[nelviRole="secondary"] { background-color: {shade2}; border-color: {
 QPushButton[nelviRole="secondary"]:hover { background-color: {shade3}; border-color: {shade3}; }
 QPushButton[nelviRole="secondary"]:pressed { background-color: {shade4}; border-color: {shade4}; }
 QPushButton[nelviRole="text"] { background-color: transparent; color: {text}; }
-QPushButton[nelviRole="text"]:hover { background-color: {shade1}; }
-QPushButton[nelviRole="text"]:pressed { background-color: {shade2}; }
+QPushButton[nelviRole="text"]:hover { background-color: {shade2}; }
+QPushButton[nelviRole="text"]:pressed { background-color: {shade3}; }
 QPushButton[nelviRole="text"]:focus { border-color: {shade3}; }
 QPushButton[nelviRole="primary"]:disabled, QPushButton[nelviRole="danger"]:disabled,
 QPushButton[nelviRole="secondary"]:disabled {
