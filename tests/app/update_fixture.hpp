@@ -108,6 +108,11 @@ struct Driver {
     if (!ok) result.error = tasks::SaveError::WriteFailed;
     return send(StateSaved{result});
   }
+
+  // Reports every save until none runs, so the next change starts one.
+  void settle() {
+    while (loaded().saving) save_done();
+  }
 };
 
 inline tasks::Task task_named(std::string description, bool completed = false) {

@@ -40,8 +40,18 @@ TEST(UpdateLoading, MessagesBeforeTheLoadAreDroppedWithAFocus) {
 TEST(UpdateLoading, ALoadAt2330UtcOnNewYearsEveIsNewYearsDay) {
   Driver d;
   d.world.clock = utc(2024, 12, 31, 23, 30);
-  EXPECT_EQ(d.send(StateLoaded{tasks::LoadOutcome{tasks::LoadError::ReadFailed}}), focus_only);
+  tasks::SavedState saved;
+  saved.timestamp = at(2024, 12, 31, 22, 0);
+  for (std::uint8_t weekday : {1, 2}) {  // Tuesday, Wednesday
+    auto t = testing::task_named("weekday " + std::to_string(weekday), true);
+    t.is_repeat = true;
+    t.days_of_week = {weekday};
+    saved.tasks.push_back(t);
+  }
+  EXPECT_EQ(d.send(StateLoaded{tasks::LoadOutcome{saved}}), focus_only);
   const auto& s = d.loaded();
+  EXPECT_TRUE(s.tasks[0].completed);
+  EXPECT_FALSE(s.tasks[1].completed) << "1 January 2025 is a Wednesday";
   EXPECT_EQ(s.monthly_day, 1);
   EXPECT_EQ(s.yearly_month_day, 1);
   EXPECT_EQ(s.exec_month_day, 1);
