@@ -1,7 +1,9 @@
 #include "tasks/json_reader.hpp"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace nelvi::tasks {
 namespace {
@@ -18,6 +20,27 @@ constexpr std::array<bool, 256> make_string_stops() {
 constexpr auto string_stops = make_string_stops();
 
 bool is_stop(char c) { return string_stops[static_cast<unsigned char>(c)]; }
+
+// The first stop byte in [p, end), or `end`. Eight bytes at a time: a
+// flagged byte is exact for the lowest one, which is all we take.
+const char* find_stop(const char* p, const char* end) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t highs = 0x8080808080808080;
+    const auto zero_bytes = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
+    while (end - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      const std::uint64_t flagged = zero_bytes(word ^ (ones * '"')) |
+                                    zero_bytes(word ^ (ones * '\\')) |
+                                    ((word - ones * 0x20) & ~word & highs);
+      if (flagged != 0) return p + std::countr_zero(flagged) / 8;
+      p += 8;
+    }
+  }
+  while (p != end && !is_stop(*p)) ++p;
+  return p;
+}
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 int hex_value(char c) {
@@ -56,10 +79,38 @@ void append_utf8(std::string& out, std::uint32_t cp) {
   }
 }
 
+// The high bit of each byte of `v` that is zero, and of no other byte.
+constexpr std::uint64_t exact_zero_bytes(std::uint64_t v) {
+  constexpr std::uint64_t lows = 0x7F7F7F7F7F7F7F7F;
+  return ~(((v & lows) + lows) | v | lows);
+}
+
+bool is_white_space(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
 }  // namespace
 
-void JsonReader::skip_white_space() {
-  while (pos_ != end_ && (*pos_ == ' ' || *pos_ == '\n' || *pos_ == '\r' || *pos_ == '\t')) ++pos_;
+// Eight bytes at a time over spaces and line feeds, which make up the
+// indentation of a pretty-printed file.
+void JsonReader::skip_white_space_slowly() {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t highs = 0x8080808080808080;
+    while (end_ - pos_ >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, pos_, sizeof word);
+      const std::uint64_t indentation =
+          exact_zero_bytes(word ^ (ones * ' ')) | exact_zero_bytes(word ^ (ones * '\n'));
+      const std::uint64_t other = ~indentation & highs;
+      if (other == 0) {
+        pos_ += 8;
+        continue;
+      }
+      pos_ += std::countr_zero(other) / 8;
+      if (*pos_ != '\r' && *pos_ != '\t') return;
+      ++pos_;
+    }
+  }
+  while (pos_ != end_ && is_white_space(*pos_)) ++pos_;
 }
 
 int JsonReader::peek() {
@@ -76,7 +127,7 @@ bool JsonReader::consume(char c) {
 std::optional<std::string_view> JsonReader::string() {
   if (!consume('"')) return std::nullopt;
   const char* start = pos_;
-  while (pos_ != end_ && !is_stop(*pos_)) ++pos_;
+  pos_ = find_stop(pos_, end_);
   if (pos_ == end_) return std::nullopt;
   if (*pos_ == '"') {
     const std::string_view plain(start, static_cast<std::size_t>(pos_ - start));
@@ -99,7 +150,7 @@ bool JsonReader::decode_escapes(const char* start, const char* stop_at) {
     if (c != '\\') {
       if (static_cast<unsigned char>(c) < 0x20) return false;
       const char* run = pos_;
-      while (pos_ != end_ && !is_stop(*pos_)) ++pos_;
+      pos_ = find_stop(pos_, end_);
       buffer_.append(run, pos_);
       continue;
     }
@@ -151,7 +202,7 @@ bool JsonReader::append_unicode_escape() {
 bool JsonReader::skip_string() {
   if (!consume('"')) return false;
   while (pos_ != end_) {
-    while (pos_ != end_ && !is_stop(*pos_)) ++pos_;
+    pos_ = find_stop(pos_, end_);
     if (pos_ == end_) return false;
     const char c = *pos_++;
     if (c == '"') return true;
@@ -173,6 +224,19 @@ std::optional<std::string_view> JsonReader::key() {
   auto name = string();
   if (!name || !consume(':')) return std::nullopt;
   return name;
+}
+
+bool JsonReader::consume_key(std::string_view name) {
+  skip_white_space();
+  const std::size_t quoted = name.size() + 2;
+  if (remaining() < quoted || pos_[0] != '"' || pos_[quoted - 1] != '"' ||
+      std::memcmp(pos_ + 1, name.data(), name.size()) != 0)
+    return false;
+  const char* after_name = pos_ + quoted;
+  pos_ = after_name;
+  if (consume(':')) return true;
+  pos_ = after_name - quoted;
+  return false;
 }
 
 std::optional<std::string_view> JsonReader::number() {

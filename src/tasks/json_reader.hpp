@@ -27,6 +27,8 @@ class JsonReader {
   int peek();
   // Consumes `c` when it comes next.
   bool consume(char c);
+  // Bytes not read yet.
+  std::size_t remaining() const { return static_cast<std::size_t>(end_ - pos_); }
   // True when nothing but white space is left.
   bool at_end() { return peek() == end_of_text; }
 
@@ -35,6 +37,10 @@ class JsonReader {
   std::optional<std::string_view> string();
   // A member's key and the colon after it.
   std::optional<std::string_view> key();
+  // Consumes the key `name` and its colon when they come next, written
+  // without escapes; otherwise reads nothing. `name` must be plain ASCII
+  // with nothing to escape.
+  bool consume_key(std::string_view name);
   // The text of a number, checked against the JSON number grammar.
   std::optional<std::string_view> number();
   std::optional<bool> boolean();
@@ -50,7 +56,12 @@ class JsonReader {
   bool skip_value();
 
  private:
-  void skip_white_space();
+  // Every white space byte is at most ' ', so most calls end at the test.
+  void skip_white_space() {
+    if (pos_ != end_ && static_cast<unsigned char>(*pos_) > ' ') return;
+    skip_white_space_slowly();
+  }
+  void skip_white_space_slowly();
   bool decode_escapes(const char* start, const char* stop_at);
   bool append_unicode_escape();
   bool skip_string();

@@ -48,13 +48,19 @@ std::optional<std::uint32_t> read_record(JsonReader& reader, const FieldNames<N>
   }
   if (!reader.consume('{')) return std::nullopt;
   std::uint32_t seen = 0;
+  std::size_t expected = 0;  // files written by this program keep field order
   for (bool first = true;; first = false) {
     const auto more = reader.next_item('}', first);
     if (!more) return std::nullopt;
     if (!*more) return seen;
-    const auto key = reader.key();
-    if (!key) return std::nullopt;
-    const int index = field_index(names, *key);
+    int index = -1;
+    if (expected < N && reader.consume_key(names[expected])) {
+      index = static_cast<int>(expected);
+    } else {
+      const auto key = reader.key();
+      if (!key) return std::nullopt;
+      index = field_index(names, *key);
+    }
     if (index < 0) {
       if (!reader.skip_value()) return std::nullopt;
       continue;
@@ -62,6 +68,7 @@ std::optional<std::uint32_t> read_record(JsonReader& reader, const FieldNames<N>
     const std::uint32_t bit = 1u << index;
     if ((seen & bit) != 0 || !read_field(static_cast<std::size_t>(index))) return std::nullopt;
     seen |= bit;
+    expected = static_cast<std::size_t>(index) + 1;
   }
 }
 
@@ -229,6 +236,10 @@ bool read_state_field(JsonReader& reader, SavedState& state, std::size_t index) 
 std::optional<TaskList> read_task_list(JsonReader& reader) {
   if (!reader.consume('[')) return std::nullopt;
   TaskList tasks;
+  // A written task takes over 300 bytes; reserving by that bound spares the
+  // copies of a growing list, and pages of unused capacity are never touched.
+  constexpr std::size_t bytes_per_written_task = 256;
+  tasks.reserve(reader.remaining() / bytes_per_written_task);
   for (bool first = true;; first = false) {
     const auto more = reader.next_item(']', first);
     if (!more) return std::nullopt;

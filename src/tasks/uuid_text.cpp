@@ -1,14 +1,26 @@
 #include "tasks/uuid_text.hpp"
 
+#include <array>
+#include <cstdint>
+
 namespace nelvi::tasks {
 namespace {
 
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+constexpr std::uint8_t not_hex = 0xFF;
+
+constexpr std::array<std::uint8_t, 256> make_hex_values() {
+  std::array<std::uint8_t, 256> values{};
+  values.fill(not_hex);
+  for (int c = 0; c < 10; ++c) values[static_cast<std::size_t>('0' + c)] = static_cast<std::uint8_t>(c);
+  for (int c = 0; c < 6; ++c) {
+    values[static_cast<std::size_t>('a' + c)] = static_cast<std::uint8_t>(10 + c);
+    values[static_cast<std::size_t>('A' + c)] = static_cast<std::uint8_t>(10 + c);
+  }
+  return values;
 }
+constexpr auto hex_values = make_hex_values();
+
+std::uint8_t hex_digit(char c) { return hex_values[static_cast<unsigned char>(c)]; }
 
 bool hyphen_follows_byte(std::size_t index) {
   return index == 3 || index == 5 || index == 7 || index == 9;
@@ -19,10 +31,10 @@ std::optional<Uuid> parse_digits(std::string_view text, bool hyphens) {
   Uuid id;
   std::size_t at = 0;
   for (std::size_t i = 0; i < id.bytes.size(); ++i) {
-    const int high = hex_digit(text[at]);
-    const int low = hex_digit(text[at + 1]);
-    if (high < 0 || low < 0) return std::nullopt;
-    id.bytes[i] = static_cast<std::uint8_t>(high * 16 + low);
+    const std::uint8_t high = hex_digit(text[at]);
+    const std::uint8_t low = hex_digit(text[at + 1]);
+    if ((high | low) == not_hex) return std::nullopt;
+    id.bytes[i] = static_cast<std::uint8_t>(high << 4 | low);
     at += 2;
     if (hyphens && hyphen_follows_byte(i)) {
       if (text[at] != '-') return std::nullopt;
