@@ -1,4 +1,5 @@
 #include "gui/qt/style.hpp"
+#include "gui/qt/qt_app.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,19 +21,9 @@ namespace {
 constexpr ThemeName all_themes[] = {ThemeName::Light, ThemeName::Dark, ThemeName::CatppuccinMocha,
                                     ThemeName::Ferra};
 
-// Other suites in this program may have made the application already.
 class StyleTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (!QApplication::instance()) {
-      static int argc = 1;
-      static char name[] = "style_test";
-      static char* argv[] = {name, nullptr};
-      new QApplication(argc, argv);  // lives as long as the program
-    }
-    app_ = qobject_cast<QApplication*>(QApplication::instance());
-    ASSERT_NE(app_, nullptr);
-  }
+  static void SetUpTestSuite() { app_ = &testing::qt_app(); }
   // Leave no theme behind for the suites that run after this one.
   static void TearDownTestSuite() {
     app_->setStyleSheet(QString());
