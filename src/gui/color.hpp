@@ -2,7 +2,7 @@
 
 namespace nelvi::gui {
 
-// Linear RGBA, each channel 0..1.
+// sRGB with alpha, each channel 0..1.
 struct Color {
   float r = 0, g = 0, b = 0, a = 1;
 
