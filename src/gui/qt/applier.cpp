@@ -1,0 +1,153 @@
+#include "gui/qt/applier.hpp"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "gui/qt/keyed_list.hpp"
+
+namespace nelvi::gui::qt {
+namespace {
+
+bool holds_input(const Node& node, const std::string& id) {
+  if (const auto* input = std::get_if<TextInput>(&node.widget); input && input->id == id) return true;
+  for (const auto& child : node.children)
+    if (holds_input(child, id)) return true;
+  return false;
+}
+
+// Walks down to the input, realizing the keyed row that holds it on the way.
+bool reveal_input(LiveNode& live, const Node& node, const std::string& id) {
+  for (std::size_t i = 0; i < node.children.size(); ++i) {
+    if (!holds_input(node.children[i], id)) continue;
+    LiveNode* child = live.list ? live.list->reveal(i) : (i < live.children.size() ? live.children[i].get() : nullptr);
+    return child && reveal_input(*child, node.children[i], id);
+  }
+  return std::holds_alternative<TextInput>(node.widget);
+}
+
+}  // namespace
+
+Applier::Applier(QWidget& host, RenderContext context)
+    : host_(host), host_layout_(new QVBoxLayout(&host)), context_(std::move(context)), factory_(context_) {
+  host_layout_->setContentsMargins(0, 0, 0, 0);
+  tree_ = Node{Space{}, {}, {}, {}};
+  set_root(factory_.build(tree_));
+}
+
+Applier::~Applier() {
+  if (root_) unbind(*root_);
+}
+
+QWidget* Applier::root_widget() const { return root_ ? root_->widget : nullptr; }
+
+void Applier::render(Node tree) {
+  const auto changes = diff(tree_, tree);
+  for (const auto& c : changes) std::visit([this](const auto& step) { apply(step); }, c);
+  tree_ = std::move(tree);
+  factory_.rebind(*root_, tree_);
+}
+
+void Applier::set_theme(const Theme& theme) {
+  context_.theme = theme;
+  factory_.recolor(*root_);
+}
+
+LiveNode* Applier::at(const Path& path) {
+  LiveNode* live = root_.get();
+  for (auto i : path) {
+    if (!live) return nullptr;
+    if (live->list) live = live->list->live_at(i);
+    else live = i < live->children.size() ? live->children[i].get() : nullptr;
+  }
+  return live;
+}
+
+void Applier::set_root(std::unique_ptr<LiveNode> root) {
+  if (root_) {
+    host_layout_->removeWidget(root_->widget);
+    dispose(std::move(root_));
+  }
+  root_ = std::move(root);
+  host_layout_->addWidget(root_->widget);
+}
+
+void Applier::apply(const change::Replace& c) {
+  if (c.path.empty()) return set_root(factory_.build(*c.node));
+  Path parent_path(c.path.begin(), c.path.end() - 1);
+  LiveNode* parent = at(parent_path);
+  if (!parent) return;
+  const std::size_t index = c.path.back();
+  if (parent->list) return parent->list->replace(index, *c.node);
+  auto& slot = parent->children.at(index);
+  factory_.unplace(*parent, *slot);
+  dispose(std::move(slot));
+  slot = factory_.build(*c.node);
+  factory_.place(*parent, index, *slot);
+}
+
+void Applier::apply(const change::Update& c) {
+  LiveNode* live = at(c.path);
+  if (!live) return;  // a row not realized: it is built from the new node when shown
+  factory_.update(*live, *c.node);
+  if (c.path.empty()) return;
+  LiveNode* parent = at(Path(c.path.begin(), c.path.end() - 1));
+  if (parent && !parent->list) factory_.refresh_placement(*parent, *live);
+}
+
+void Applier::apply(const change::Insert& c) {
+  LiveNode* parent = at(c.parent);
+  if (!parent) return;
+  if (parent->list) return parent->list->insert(c.index, *c.node);
+  auto child = factory_.build(*c.node);
+  factory_.place(*parent, c.index, *child);
+  parent->children.insert(parent->children.begin() + c.index, std::move(child));
+}
+
+void Applier::apply(const change::Remove& c) {
+  LiveNode* parent = at(c.parent);
+  if (!parent) return;
+  if (parent->list) return parent->list->remove(c.index);
+  auto& slot = parent->children.at(c.index);
+  factory_.unplace(*parent, *slot);
+  dispose(std::move(slot));
+  parent->children.erase(parent->children.begin() + c.index);
+}
+
+void Applier::apply(const change::Move& c) {
+  LiveNode* parent = at(c.parent);
+  if (!parent) return;
+  if (parent->list) return parent->list->move(c.from, c.to);
+  auto moved = std::move(parent->children.at(c.from));
+  factory_.unplace(*parent, *moved);
+  parent->children.erase(parent->children.begin() + c.from);
+  factory_.place(*parent, c.to, *moved);
+  parent->children.insert(parent->children.begin() + c.to, std::move(moved));
+}
+
+QWidget* Applier::find_input(const std::string& id) {
+  const QString name = QString::fromStdString(id);
+  for (auto* edit : root_->widget->findChildren<QLineEdit*>(name))
+    if (edit->objectName() == name && !edit->isHidden()) return edit;
+  return nullptr;
+}
+
+bool Applier::focus(const std::string& id) {
+  QWidget* input = find_input(id);
+  if (!input && reveal_input(*root_, tree_, id)) input = find_input(id);
+  if (!input) {
+    if (QWidget* current = QApplication::focusWidget(); current && host_.isAncestorOf(current)) current->clearFocus();
+    return false;
+  }
+  input->setFocus(Qt::OtherFocusReason);
+  return true;
+}
+
+bool Applier::select_all(const std::string& id) {
+  auto* edit = qobject_cast<QLineEdit*>(find_input(id));
+  if (!edit) return false;
+  edit->selectAll();
+  return true;
+}
+
+}  // namespace nelvi::gui::qt

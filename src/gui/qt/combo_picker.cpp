@@ -1,0 +1,62 @@
+#include "gui/qt/combo_picker.hpp"
+
+#include <QAbstractItemView>
+#include <QAbstractProxyModel>
+#include <QCompleter>
+#include <QFocusEvent>
+#include <QStringListModel>
+#include <QTimer>
+
+namespace nelvi::gui::qt {
+
+ComboPicker::ComboPicker(QWidget* parent)
+    : QLineEdit(parent), model_(new QStringListModel(this)), completer_(new QCompleter(model_, this)) {
+  completer_->setCaseSensitivity(Qt::CaseInsensitive);
+  completer_->setFilterMode(Qt::MatchContains);
+  completer_->setCompletionMode(QCompleter::PopupCompletion);
+  completer_->setMaxVisibleItems(8);
+  setCompleter(completer_);
+  connect(this, &QLineEdit::textEdited, this, &ComboPicker::typed);
+  connect(completer_, qOverload<const QModelIndex&>(&QCompleter::activated), this, [this](const QModelIndex& index) {
+    const auto* proxy = qobject_cast<const QAbstractProxyModel*>(index.model());
+    const int row = proxy ? proxy->mapToSource(index).row() : index.row();
+    if (row >= 0 && row < options_.size()) emit chosen(row);
+  });
+}
+
+void ComboPicker::set_options(const QStringList& options) {
+  if (options == options_) return;
+  options_ = options;
+  model_->setStringList(options_);
+}
+
+void ComboPicker::set_selected(const QString& selected) {
+  selected_ = selected;
+  if (!hasFocus() && text() != selected_) setText(selected_);
+}
+
+void ComboPicker::show_all() {
+  completer_->setCompletionPrefix(QString());
+  completer_->complete();
+}
+
+void ComboPicker::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  if (event->reason() == Qt::PopupFocusReason) return;
+  // After the click that gave the focus has placed its cursor.
+  QTimer::singleShot(0, this, [this] {
+    if (!hasFocus()) return;
+    selectAll();
+    show_all();
+  });
+}
+
+void ComboPicker::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  if (event->reason() == Qt::PopupFocusReason) return;
+  if (completer_->popup()->isVisible()) return;
+  if (text() != selected_) setText(selected_);
+  emit typed(QString());
+}
+
+}  // namespace nelvi::gui::qt

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QStringList>
+
+class QCompleter;
+class QStringListModel;
+
+namespace nelvi::gui::qt {
+
+// A picker: a line edit showing the current choice. On focus it lists every
+// option; typing narrows the list to the options that contain the typed
+// text, ignoring case. Only a choice from the list counts: leaving the field
+// otherwise puts the current choice back.
+class ComboPicker : public QLineEdit {
+  Q_OBJECT
+ public:
+  explicit ComboPicker(QWidget* parent = nullptr);
+
+  void set_options(const QStringList& options);
+  void set_selected(const QString& selected);
+  const QStringList& options() const { return options_; }
+  QCompleter* list() const { return completer_; }
+
+ signals:
+  void typed(const QString& text);
+  void chosen(int index);
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  void show_all();
+
+  QStringList options_;
+  QString selected_;
+  QStringListModel* model_;
+  QCompleter* completer_;
+};
+
+}  // namespace nelvi::gui::qt

@@ -1,0 +1,276 @@
+#include "gui/qt/keyed_list.hpp"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
+
+#include "gui/qt/sizing.hpp"
+#include "gui/qt/widget_factory.hpp"
+
+namespace nelvi::gui::qt {
+namespace {
+
+constexpr int first_estimate = 32;  // a row's height before any was measured
+
+}  // namespace
+
+KeyedList::KeyedList(WidgetFactory& factory, QWidget* parent) : QWidget(parent), factory_(factory) {}
+
+KeyedList::~KeyedList() {
+  if (area_) {
+    area_->verticalScrollBar()->disconnect(this);
+    area_->viewport()->removeEventFilter(this);
+  }
+}
+
+void KeyedList::set_props(const KeyedColumn& props) {
+  if (props == props_) return;
+  props_ = props;
+  schedule_refresh();
+}
+
+void KeyedList::reset_rows(const std::vector<Node>& rows) {
+  for (auto& row : rows_) drop(row);
+  rows_.clear();
+  rows_.reserve(rows.size());
+  for (const auto& node : rows) rows_.push_back(Row{&node, nullptr, -1});
+  measured_sum_ = measured_count_ = 0;
+  schedule_refresh();
+}
+
+void KeyedList::insert(std::size_t index, const Node& row) {
+  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(index), Row{&row, nullptr, -1});
+  schedule_refresh();
+}
+
+void KeyedList::remove(std::size_t index) {
+  Row& row = rows_.at(index);
+  if (row.height >= 0) {
+    measured_sum_ -= row.height;
+    --measured_count_;
+  }
+  drop(row);
+  rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
+  schedule_refresh();
+}
+
+void KeyedList::move(std::size_t from, std::size_t to) {
+  Row row = std::move(rows_.at(from));
+  rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(from));
+  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(to), std::move(row));
+  schedule_refresh();
+}
+
+void KeyedList::replace(std::size_t index, const Node& node) {
+  Row& row = rows_.at(index);
+  const bool was_live = row.live != nullptr;
+  drop(row);
+  row.node = &node;
+  if (was_live) realize(row);
+  schedule_refresh();
+}
+
+void KeyedList::rebind(const std::vector<Node>& rows) {
+  const std::size_t n = std::min(rows.size(), rows_.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    rows_[i].node = &rows[i];
+    if (rows_[i].live) factory_.rebind(*rows_[i].live, rows[i]);
+  }
+  refresh();
+}
+
+std::size_t KeyedList::realized_count() const {
+  return static_cast<std::size_t>(std::count_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.live != nullptr; }));
+}
+
+LiveNode* KeyedList::live_at(std::size_t index) const {
+  return index < rows_.size() ? rows_[index].live.get() : nullptr;
+}
+
+void KeyedList::for_each_realized(const std::function<void(LiveNode&)>& f) {
+  for (auto& row : rows_)
+    if (row.live) f(*row.live);
+}
+
+LiveNode* KeyedList::reveal(std::size_t index) {
+  if (index >= rows_.size()) return nullptr;
+  Row& row = rows_[index];
+  if (!row.live) realize(row);
+  measure(row, std::max(0, width() - pixels(props_.padding.left) - pixels(props_.padding.right)));
+  content_changed();
+  watch_scroll_area();
+  if (auto* area = qobject_cast<QScrollArea*>(area_.data()); area && area->widget()) {
+    // The scrolled content takes its new height first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QPoint top = mapTo(area->widget(), QPoint(0, tops_[index]));
+    const int h = row_height(row);
+    area->ensureVisible(top.x(), top.y() + h / 2, 0, h / 2 + 4);
+  }
+  refresh();
+  return rows_[index].live.get();
+}
+
+void KeyedList::watch_scroll_area() {
+  QAbstractScrollArea* found = nullptr;
+  for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w); area && area->viewport()->isAncestorOf(this)) {
+      found = area;
+      break;
+    }
+  }
+  if (found == area_) return;
+  if (area_) {
+    area_->verticalScrollBar()->disconnect(this);
+    area_->viewport()->removeEventFilter(this);
+  }
+  area_ = found;
+  if (!area_) return;
+  connect(area_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { refresh(); });
+  area_->viewport()->installEventFilter(this);
+}
+
+QRect KeyedList::wanted_rect() const {
+  if (!area_) return QRect(0, 0, width(), std::numeric_limits<int>::max() / 2);
+  const QWidget* viewport = area_->viewport();
+  const QRect shown(mapFrom(viewport, QPoint(0, 0)), viewport->size());
+  const int margin = shown.height() / 2;  // realized ahead of the scrolling
+  return shown.adjusted(0, -margin, 0, margin);
+}
+
+void KeyedList::realize(Row& row) {
+  row.live = factory_.build(*row.node);
+  row.live->widget->setParent(this);
+  row.live->widget->show();
+}
+
+void KeyedList::drop(Row& row) {
+  if (row.live) dispose(std::move(row.live));
+}
+
+bool KeyedList::measure(Row& row, int width) {
+  QWidget* w = row.live->widget;
+  int h = width > 0 && w->hasHeightForWidth() ? w->heightForWidth(width) : w->sizeHint().height();
+  h = std::max({h, w->minimumHeight(), 0});
+  if (w->maximumHeight() < h) h = w->maximumHeight();
+  if (h == row.height) return false;
+  if (row.height >= 0) {
+    measured_sum_ -= row.height;
+    --measured_count_;
+  }
+  row.height = h;
+  measured_sum_ += h;
+  ++measured_count_;
+  return true;
+}
+
+int KeyedList::estimate() const {
+  return measured_count_ > 0 ? static_cast<int>(measured_sum_ / measured_count_) : first_estimate;
+}
+
+int KeyedList::row_height(const Row& row) const { return row.height >= 0 ? row.height : estimate(); }
+
+void KeyedList::compute_tops() {
+  const int spacing = pixels(props_.spacing);
+  tops_.resize(rows_.size() + 1);
+  int y = pixels(props_.padding.top);
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    tops_[i] = y;
+    y += row_height(rows_[i]) + (i + 1 < rows_.size() ? spacing : 0);
+  }
+  tops_[rows_.size()] = y;
+}
+
+bool KeyedList::holds_focus(const Row& row) const {
+  const QWidget* focus = QApplication::focusWidget();
+  return focus && row.live && (focus == row.live->widget || row.live->widget->isAncestorOf(focus));
+}
+
+void KeyedList::refresh() {
+  if (refreshing_) return;
+  refreshing_ = true;
+  refresh_pending_ = false;
+  watch_scroll_area();
+  const QMargins pad = margins(props_.padding);
+  const int inner = std::max(0, width() - pad.left() - pad.right());
+  const auto n = static_cast<std::ptrdiff_t>(rows_.size());
+  std::ptrdiff_t first = 0, last = 0;
+  for (int pass = 0; pass < 3; ++pass) {
+    compute_tops();
+    const QRect want = wanted_rect();
+    first = std::max<std::ptrdiff_t>(0, std::upper_bound(tops_.begin(), tops_.begin() + n, want.top()) - tops_.begin() - 1);
+    last = std::lower_bound(tops_.begin(), tops_.begin() + n, want.bottom()) - tops_.begin();
+    bool changed = false;
+    for (std::ptrdiff_t i = first; i < last; ++i) {
+      Row& row = rows_[static_cast<std::size_t>(i)];
+      if (!row.live) realize(row);
+      changed = measure(row, inner) || changed;
+    }
+    if (!changed) break;
+  }
+  for (std::ptrdiff_t i = 0; i < n; ++i) {
+    Row& row = rows_[static_cast<std::size_t>(i)];
+    if (row.live && (i < first || i >= last) && !holds_focus(row)) drop(row);
+  }
+  compute_tops();
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    Row& row = rows_[i];
+    if (!row.live) continue;
+    QWidget* w = row.live->widget;
+    const int h = row_height(row);
+    int x = pad.left(), wd = inner;
+    if (!fills_width(*w)) {
+      wd = std::min(inner, w->sizeHint().width());
+      if (props_.align_x == Alignment::Center) x += (inner - wd) / 2;
+      if (props_.align_x == Alignment::End) x += inner - wd;
+    }
+    w->setGeometry(x, tops_[i], wd, h);
+  }
+  content_changed();
+  refreshing_ = false;
+}
+
+void KeyedList::content_changed() {
+  const QSize hint = sizeHint();
+  if (hint != last_hint_) {
+    last_hint_ = hint;
+    updateGeometry();
+  }
+}
+
+void KeyedList::schedule_refresh() {
+  if (refresh_pending_) return;
+  refresh_pending_ = true;
+  QMetaObject::invokeMethod(this, [this] { if (refresh_pending_) refresh(); }, Qt::QueuedConnection);
+}
+
+QSize KeyedList::sizeHint() const {
+  const QMargins pad = margins(props_.padding);
+  int widest = 0;
+  for (const auto& row : rows_)
+    if (row.live) widest = std::max(widest, row.live->widget->sizeHint().width());
+  const int bottom = tops_.empty() ? pad.top() : tops_.back();
+  return {widest + pad.left() + pad.right(), bottom + pad.bottom()};
+}
+
+QSize KeyedList::minimumSizeHint() const { return {0, sizeHint().height()}; }
+
+void KeyedList::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  refresh();
+}
+
+void KeyedList::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  refresh();
+}
+
+bool KeyedList::eventFilter(QObject* watched, QEvent* event) {
+  if (area_ && watched == area_->viewport() && event->type() == QEvent::Resize) refresh();
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace nelvi::gui::qt

@@ -1,0 +1,53 @@
+#include "gui/qt/toggler_switch.hpp"
+
+#include <QPainter>
+
+namespace nelvi::gui::qt {
+namespace {
+
+constexpr int track_width = 36;
+constexpr int track_height = 20;
+constexpr int gap = 10;
+
+}  // namespace
+
+TogglerSwitch::TogglerSwitch(QWidget* parent) : QAbstractButton(parent) {
+  setCheckable(true);
+  setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+QSize TogglerSwitch::sizeHint() const {
+  const QFontMetrics fm = fontMetrics();
+  const int label = text().isEmpty() ? 0 : fm.horizontalAdvance(text()) + gap;
+  return {label + track_width, std::max(fm.height(), track_height) + 4};
+}
+
+QSize TogglerSwitch::minimumSizeHint() const { return sizeHint(); }
+
+bool TogglerSwitch::hitButton(const QPoint& pos) const { return rect().contains(pos); }
+
+void TogglerSwitch::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QPalette& pal = palette();
+  const QRect track(width() - track_width, (height() - track_height) / 2, track_width, track_height);
+  if (!text().isEmpty()) {
+    painter.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(QRect(0, 0, track.left() - gap, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+  }
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(pal.color(isChecked() ? QPalette::Highlight : QPalette::Mid));
+  painter.drawRoundedRect(track, track_height / 2.0, track_height / 2.0);
+  const int knob = track_height - 4;
+  const int x = isChecked() ? track.right() - knob - 1 : track.left() + 2;
+  painter.setBrush(pal.color(QPalette::Base));
+  painter.drawEllipse(QRect(x, track.top() + 2, knob, knob));
+  if (hasFocus()) {
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(pal.color(QPalette::Highlight), 1));
+    painter.drawRoundedRect(track.adjusted(-2, -2, 2, 2), track_height / 2.0 + 2, track_height / 2.0 + 2);
+  }
+}
+
+}  // namespace nelvi::gui::qt
