@@ -44,7 +44,8 @@ TEST(AddTask, TheInitialChoicesMakeATaskForEveryWeekday) {
   EXPECT_EQ(t.edit_state, tasks::TaskEditState::Normal);
   EXPECT_EQ(t.id.bytes[6] >> 4, 4) << "a version-4 identifier";
   EXPECT_TRUE(d.loaded().input_value.empty());
-  EXPECT_NE(add(d, "second").id, d.loaded().tasks[0].id);
+  const auto first_id = t.id;
+  EXPECT_NE(add(d, "second").id, first_id);
 }
 
 TEST(AddTask, AnEmptyInputAddsNothingAndKeepsTheEditorOpen) {
