@@ -24,14 +24,18 @@ El pictures(const std::string& image_dir) {
   return gui::row<Message>({.padding = 10}, std::move(children));
 }
 
+// The three lines are short and fixed; unwrapped, they keep their whole
+// width in the page, which is as wide as its content.
+El line(const char* content) { return gui::text<Message>({.content = content, .wrap = false}); }
+
 }  // namespace
 
 gui::Element<Message> donation_page(const LoadedState& state) {
   std::vector<El> children;
   children.reserve(5);
-  children.push_back(gui::text<Message>({.content = "如果您喜欢我们的作品，可以捐赠来支持我们"}));
-  children.push_back(gui::text<Message>({.content = "我们会更积极的动力改进升级软件,做出更多更好的软件"}));
-  children.push_back(gui::text<Message>({.content = "感谢您的捐助，谢谢！"}));
+  children.push_back(line("如果您喜欢我们的作品，可以捐赠来支持我们"));
+  children.push_back(line("我们会更积极的动力改进升级软件,做出更多更好的软件"));
+  children.push_back(line("感谢您的捐助，谢谢！"));
   children.push_back(pictures(state.image_dir));
   children.push_back(page_button("确定", CloseDonationPanel{}));
   return page_frame(
