@@ -35,7 +35,9 @@ float luminance(Color c) {
 }
 
 float contrast(Color a, Color b) {
-  const auto [darker, lighter] = std::minmax(luminance(a), luminance(b));
+  // Values, not std::minmax: its pair of references would dangle.
+  const float la = luminance(a), lb = luminance(b);
+  const float darker = std::min(la, lb), lighter = std::max(la, lb);
   return (lighter + 0.05f) / (darker + 0.05f);
 }
 
