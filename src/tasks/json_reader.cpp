@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace nelvi::tasks {
 namespace {
 
@@ -21,26 +25,28 @@ constexpr auto string_stops = make_string_stops();
 
 bool is_stop(char c) { return string_stops[static_cast<unsigned char>(c)]; }
 
-// The first stop byte in [p, end), or `end`. Eight bytes at a time: a
-// flagged byte is exact for the lowest one, which is all we take.
+// The first stop byte in [p, end), or `end`; sixteen bytes at a time
+// where SSE2 is there.
 const char* find_stop(const char* p, const char* end) {
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t ones = 0x0101010101010101;
-    constexpr std::uint64_t highs = 0x8080808080808080;
-    const auto zero_bytes = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
-    while (end - p >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, p, sizeof word);
-      const std::uint64_t flagged = zero_bytes(word ^ (ones * '"')) |
-                                    zero_bytes(word ^ (ones * '\\')) |
-                                    ((word - ones * 0x20) & ~word & highs);
-      if (flagged != 0) return p + std::countr_zero(flagged) / 8;
-      p += 8;
-    }
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i below_space = _mm_set1_epi8(0x1F);
+  while (end - p >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // Unsigned bytes <= 0x1F are those whose minimum with 0x1F is themselves.
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, below_space), bytes);
+    const __m128i stops = _mm_or_si128(
+        control, _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
+    if (mask != 0) return p + std::countr_zero(mask);
+    p += 16;
   }
+#endif
   while (p != end && !is_stop(*p)) ++p;
   return p;
 }
+
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 int hex_value(char c) {
@@ -79,49 +85,54 @@ void append_utf8(std::string& out, std::uint32_t cp) {
   }
 }
 
-// The high bit of each byte of `v` that is zero, and of no other byte.
-constexpr std::uint64_t exact_zero_bytes(std::uint64_t v) {
-  constexpr std::uint64_t lows = 0x7F7F7F7F7F7F7F7F;
-  return ~(((v & lows) + lows) | v | lows);
+template <class Word>
+Word load(const char* p) {
+  Word word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// Compares short runs with two overlapping loads instead of a call.
+bool same_bytes(const char* a, const char* b, std::size_t n) {
+  if (n >= 8 && n <= 16)
+    return load<std::uint64_t>(a) == load<std::uint64_t>(b) &&
+           load<std::uint64_t>(a + n - 8) == load<std::uint64_t>(b + n - 8);
+  if (n >= 4 && n < 8)
+    return load<std::uint32_t>(a) == load<std::uint32_t>(b) &&
+           load<std::uint32_t>(a + n - 4) == load<std::uint32_t>(b + n - 4);
+  return std::memcmp(a, b, n) == 0;
 }
 
 bool is_white_space(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
 }  // namespace
 
-// Eight bytes at a time over spaces and line feeds, which make up the
-// indentation of a pretty-printed file.
+// A pretty-printed file puts a line feed and an indent of spaces before
+// most tokens; sixteen bytes are tested at once where SSE2 is there.
 void JsonReader::skip_white_space_slowly() {
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t ones = 0x0101010101010101;
-    constexpr std::uint64_t highs = 0x8080808080808080;
-    while (end_ - pos_ >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, pos_, sizeof word);
-      const std::uint64_t indentation =
-          exact_zero_bytes(word ^ (ones * ' ')) | exact_zero_bytes(word ^ (ones * '\n'));
-      const std::uint64_t other = ~indentation & highs;
-      if (other == 0) {
-        pos_ += 8;
-        continue;
-      }
-      pos_ += std::countr_zero(other) / 8;
-      if (*pos_ != '\r' && *pos_ != '\t') return;
-      ++pos_;
+  const char* p = pos_;
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(' ');
+  const __m128i line_feed = _mm_set1_epi8('\n');
+  while (end_ - p >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i indentation =
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(bytes, line_feed));
+    const auto other = static_cast<unsigned>(~_mm_movemask_epi8(indentation)) & 0xFFFFu;
+    if (other == 0) {
+      p += 16;
+      continue;
     }
+    p += std::countr_zero(other);
+    if (*p != '\r' && *p != '\t') {
+      pos_ = p;
+      return;
+    }
+    ++p;
   }
-  while (pos_ != end_ && is_white_space(*pos_)) ++pos_;
-}
-
-int JsonReader::peek() {
-  skip_white_space();
-  return pos_ == end_ ? end_of_text : static_cast<unsigned char>(*pos_);
-}
-
-bool JsonReader::consume(char c) {
-  if (peek() != static_cast<unsigned char>(c)) return false;
-  ++pos_;
-  return true;
+#endif
+  while (p != end_ && is_white_space(*p)) ++p;
+  pos_ = p;
 }
 
 std::optional<std::string_view> JsonReader::string() {
@@ -230,7 +241,7 @@ bool JsonReader::consume_key(std::string_view name) {
   skip_white_space();
   const std::size_t quoted = name.size() + 2;
   if (remaining() < quoted || pos_[0] != '"' || pos_[quoted - 1] != '"' ||
-      std::memcmp(pos_ + 1, name.data(), name.size()) != 0)
+      !same_bytes(pos_ + 1, name.data(), name.size()))
     return false;
   const char* after_name = pos_ + quoted;
   pos_ = after_name;
@@ -265,6 +276,23 @@ std::optional<std::string_view> JsonReader::number() {
   return std::string_view(start, static_cast<std::size_t>(pos_ - start));
 }
 
+std::optional<std::uint32_t> JsonReader::unsigned_integer(std::uint32_t max) {
+  skip_white_space();
+  if (pos_ == end_ || !is_digit(*pos_)) return std::nullopt;
+  std::uint64_t value = 0;
+  if (*pos_ == '0') {
+    ++pos_;  // no further digits may follow a leading zero
+  } else {
+    while (pos_ != end_ && is_digit(*pos_)) {
+      value = value * 10 + static_cast<std::uint64_t>(*pos_++ - '0');
+      if (value > max) return std::nullopt;
+    }
+  }
+  if (pos_ != end_ && (*pos_ == '.' || *pos_ == 'e' || *pos_ == 'E' || is_digit(*pos_)))
+    return std::nullopt;
+  return static_cast<std::uint32_t>(value);
+}
+
 bool JsonReader::literal(std::string_view word) {
   skip_white_space();
   if (static_cast<std::size_t>(end_ - pos_) < word.size()) return false;
@@ -281,18 +309,6 @@ std::optional<bool> JsonReader::boolean() {
 }
 
 bool JsonReader::null() { return literal("null"); }
-
-std::optional<bool> JsonReader::next_item(char close, bool first) {
-  const int c = peek();
-  if (c == static_cast<unsigned char>(close)) {
-    ++pos_;
-    return false;
-  }
-  if (first) return true;
-  if (c != ',') return std::nullopt;
-  ++pos_;
-  return true;
-}
 
 bool JsonReader::skip_scalar() {
   switch (peek()) {

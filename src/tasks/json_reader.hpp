@@ -1,6 +1,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,9 +25,16 @@ class JsonReader {
   explicit JsonReader(T&&) = delete;
 
   // The next byte after white space, or `end_of_text`.
-  int peek();
+  int peek() {
+    skip_white_space();
+    return pos_ == end_ ? end_of_text : static_cast<unsigned char>(*pos_);
+  }
   // Consumes `c` when it comes next.
-  bool consume(char c);
+  bool consume(char c) {
+    if (peek() != static_cast<unsigned char>(c)) return false;
+    ++pos_;
+    return true;
+  }
   // Bytes not read yet.
   std::size_t remaining() const { return static_cast<std::size_t>(end_ - pos_); }
   // True when nothing but white space is left.
@@ -43,13 +51,26 @@ class JsonReader {
   bool consume_key(std::string_view name);
   // The text of a number, checked against the JSON number grammar.
   std::optional<std::string_view> number();
+  // A number written as digits only, with no sign, fraction or exponent,
+  // and at most `max`.
+  std::optional<std::uint32_t> unsigned_integer(std::uint32_t max);
   std::optional<bool> boolean();
   bool null();
 
   // After "[" or "{" was consumed: true when another element or member
   // follows (consuming the comma between them), false when the closing
   // bracket was consumed, no value when neither comes next.
-  std::optional<bool> next_item(char close, bool first);
+  std::optional<bool> next_item(char close, bool first) {
+    const int c = peek();
+    if (c == static_cast<unsigned char>(close)) {
+      ++pos_;
+      return false;
+    }
+    if (first) return true;
+    if (c != ',') return std::nullopt;
+    ++pos_;
+    return true;
+  }
 
   // Checks one whole value of any kind and keeps nothing of it. Open
   // brackets are kept on a stack of their own, so depth costs no call stack.

@@ -72,17 +72,8 @@ std::optional<std::uint32_t> read_record(JsonReader& reader, const FieldNames<N>
   }
 }
 
-// A number written as digits only, at most `max`.
 std::optional<std::uint32_t> read_unsigned(JsonReader& reader, std::uint32_t max) {
-  const auto text = reader.number();
-  if (!text || text->size() > 10) return std::nullopt;
-  std::uint64_t value = 0;
-  for (const char c : *text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  if (value > max) return std::nullopt;
-  return static_cast<std::uint32_t>(value);
+  return reader.unsigned_integer(max);
 }
 
 bool read_u16(JsonReader& reader, std::uint16_t& out) {

@@ -93,3 +93,51 @@ TEST(JsonReaderWhiteSpace, OnlyTheFourJsonCharacters) {
 
 }  // namespace
 }  // namespace nelvi::tasks
+
+namespace nelvi::tasks {
+namespace {
+
+// The scanners test many bytes at once; a special byte must be found at
+// every offset inside and across those blocks.
+TEST(JsonReaderScanning, FindsSpecialBytesAtEveryOffset) {
+  for (std::size_t offset = 0; offset < 40; ++offset) {
+    const std::string run(offset, 'a');
+    SCOPED_TRACE("offset " + std::to_string(offset));
+    EXPECT_EQ(read_string("\"" + run + "\""), run);
+    EXPECT_EQ(read_string("\"" + run + "\\n" + run + "\""), run + "\n" + run);
+    for (const char raw : {'\x01', '\x1F', '\0'}) {
+      EXPECT_EQ(read_string("\"" + run + raw + "\""), std::nullopt);
+    }
+    for (const char plain : {'\x20', '\x7F', '\x80', '\xFF'}) {
+      EXPECT_EQ(read_string("\"" + run + plain + run + "\""), run + plain + run);
+    }
+    const std::string indent(offset, ' ');
+    for (const std::string& space : {indent, "\n" + indent, indent + "\r\n" + indent, "\t" + indent + "\t"}) {
+      const std::string text = space + "1" + space;
+      JsonReader reader(text);
+      EXPECT_EQ(reader.unsigned_integer(9), 1u);
+      EXPECT_TRUE(reader.at_end());
+    }
+    const std::string vertical = indent + "\v1";
+    JsonReader vertical_tab(vertical);
+    EXPECT_NE(vertical_tab.peek(), '1');
+  }
+}
+
+TEST(JsonReaderUnsigned, DigitsOnlyWithinTheLimit) {
+  struct Case {
+    std::string_view text;
+    std::optional<std::uint32_t> expected;
+  };
+  for (const auto& c : {Case{"0", 0u}, Case{"65535", 65535u}, Case{"65536", std::nullopt},
+                        Case{"99999999999999999999999", std::nullopt}, Case{"-0", std::nullopt},
+                        Case{"-1", std::nullopt}, Case{"1.0", std::nullopt}, Case{"1e1", std::nullopt},
+                        Case{"1E1", std::nullopt}, Case{"01", std::nullopt}, Case{"00", std::nullopt},
+                        Case{"\"1\"", std::nullopt}, Case{"", std::nullopt}}) {
+    JsonReader reader(c.text);
+    EXPECT_EQ(reader.unsigned_integer(65535), c.expected) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace nelvi::tasks
