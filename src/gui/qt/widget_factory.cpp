@@ -13,6 +13,7 @@
 #include "gui/qt/sizing.hpp"
 #include "gui/qt/style.hpp"
 #include "gui/qt/styled_container.hpp"
+#include "gui/qt/text_label.hpp"
 #include "gui/qt/toggler_switch.hpp"
 #include "gui/qt/widget_props.hpp"
 
@@ -57,7 +58,7 @@ struct Creator {
     live.widget = live.list;
   }
   void operator()(const Text&) {
-    auto* label = new QLabel;
+    auto* label = new TextLabel;
     label->setTextFormat(Qt::PlainText);
     live.widget = label;
   }
