@@ -1,0 +1,44 @@
+"""What every journey shares: a private X server, fresh homes, and the
+program started and stopped inside them."""
+
+import datetime
+import os
+import sys
+import unittest
+import warnings
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
+from nelvi_app import Nelvi  # noqa: E402
+from xsession import Homes, XServer  # noqa: E402
+
+
+# pyatspi's own calls into libatspi are flagged deprecated; not ours to fix.
+warnings.filterwarnings("ignore", category=DeprecationWarning)
+
+
+class Journey(unittest.TestCase):
+    def setUp(self):
+        self.x = XServer()
+        self.homes = Homes()
+        self.runs = []
+        self.since = datetime.datetime.now(datetime.timezone.utc)
+
+    def tearDown(self):
+        for run in self.runs:
+            run.kill()
+        self.x.close()
+        self.homes.remove()
+
+    def start(self, **kwargs):
+        run = Nelvi(self.homes, self.x.env(), **kwargs)
+        self.runs.append(run)
+        return run
+
+    def start_to_main_page(self, **kwargs):
+        run = self.start(**kwargs)
+        run.wait_main_page()
+        return run
+
+    def restart(self, run):
+        self.assertEqual(run.close(), 0, run.stderr)
+        return self.start_to_main_page()

@@ -1,0 +1,350 @@
+"""The real nelvi binary in a private window system, driven as a person
+would: widgets are found through the accessibility tree (AT-SPI), clicked
+and typed at with xdotool on X11, or triggered through AT-SPI actions where
+no X server is there to take synthetic input (Wayland)."""
+
+import datetime
+import json
+import os
+import subprocess
+import time
+
+import pyatspi
+
+from xsession import request_close, wait_for
+
+NELVI = os.environ.get("NELVI_BINARY", "build/src/nelvi")
+LOCAL = datetime.timezone(datetime.timedelta(hours=8))
+TASK_KEYS = ["id", "description", "completed", "is_repeat", "repeat_type", "remind_time", "limited_time",
+             "exec_day", "days_of_week", "days_of_month", "day_of_year"]
+STATE_KEYS = ["selected_theme", "timestamp", "input_value", "filter", "tasks"]
+COUNTER_PREFIXES = ("有", "已完成所有任务")
+
+
+class Widget:
+    """One accessible object as seen at the moment of the walk."""
+
+    def __init__(self, node):
+        self.node = node
+        self.role = node.getRoleName()
+        self.name = node.name or ""
+        self.description = node.description or ""
+        states = node.getState()
+        self.checked = states.contains(pyatspi.STATE_CHECKED)
+        self.focused = states.contains(pyatspi.STATE_FOCUSED)
+        self.showing = states.contains(pyatspi.STATE_SHOWING)
+        try:
+            e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            self.extents = (e.x, e.y, e.width, e.height)
+        except NotImplementedError:
+            self.extents = None
+
+    @property
+    def text(self):
+        try:
+            return self.node.queryText().getText(0, -1)
+        except NotImplementedError:
+            return None
+
+    @property
+    def center(self):
+        x, y, w, h = self.extents
+        return x + w // 2, y + h // 2
+
+    def __repr__(self):
+        return f"<{self.role} {self.name!r} {self.description!r} {self.extents}>"
+
+
+class Nelvi:
+    """One run of the program. `display_env` names the window system; the
+    process gets accessibility switched on and its own homes."""
+
+    def __init__(self, homes, display_env, input_by_actions=False, extra_env=None):
+        self.homes = homes
+        env = homes.apply(dict(display_env))
+        env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        env.update(extra_env or {})
+        self.env = env
+        self.input_by_actions = input_by_actions
+        self.stderr_path = os.path.join(homes.root, f"stderr-{time.monotonic_ns()}.txt")
+        with open(self.stderr_path, "w") as stderr:
+            self.process = subprocess.Popen([NELVI], env=env, cwd=homes.root, stdin=subprocess.DEVNULL,
+                                            stdout=subprocess.DEVNULL, stderr=stderr)
+        self.started = time.monotonic()
+        self._app = None
+
+    # -- process -----------------------------------------------------------
+
+    @property
+    def stderr(self):
+        with open(self.stderr_path, encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+    def window_id(self):
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)],
+                               env=self.env, capture_output=True, text=True).stdout.split()
+        return int(found[0]) if found else None
+
+    def close(self, timeout=15):
+        """Closes the window as a window manager would; returns the exit status."""
+        wid = wait_for(self.window_id, what="the window")
+        request_close(self.env["DISPLAY"], wid)
+        return self.process.wait(timeout=timeout)
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait()
+
+    # -- accessibility tree --------------------------------------------------
+
+    def _find_app(self):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            try:
+                if app is not None and app.get_process_id() == self.process.pid:
+                    return app
+            except Exception:  # an application that went away during the walk
+                continue
+        return None
+
+    def app(self):
+        if self._app is None:
+            self._app = wait_for(self._find_app, timeout=20, what="the program on the accessibility bus")
+        return self._app
+
+    def widgets(self):
+        """Every showing widget, in tree order."""
+        found = []
+
+        def walk(node):
+            for i in range(node.childCount):
+                child = node.getChildAtIndex(i)
+                if child is None:
+                    continue
+                widget = Widget(child)
+                if widget.showing:
+                    found.append(widget)
+                    walk(child)
+
+        walk(self.app())
+        return found
+
+    def find(self, role=None, name=None, description=None, starts=None):
+        return [w for w in self.widgets()
+                if (role is None or w.role == role) and (name is None or w.name == name)
+                and (description is None or w.description == description)
+                and (starts is None or w.name.startswith(starts))]
+
+    def one(self, role=None, name=None, description=None, timeout=10):
+        def single():
+            matches = self.find(role, name, description)
+            return matches[0] if len(matches) == 1 else None
+        return wait_for(single, timeout=timeout, what=f"one {role} {name!r} {description!r}")
+
+    def labels(self):
+        return [w.name for w in self.widgets() if w.role == "label"]
+
+    def main_page_shown(self):
+        return bool(self.find("text", description="新任务...")) and "Loading..." not in self.labels()
+
+    def wait_main_page(self, timeout=20):
+        return wait_for(self.main_page_shown, timeout=timeout, what="the main page")
+
+    # -- what the main page shows --------------------------------------------
+
+    def rows(self):
+        """The visible rows as (label, checked), top to bottom as drawn; a row in
+        editing form shows as ("{n}.", None). The tree's order need not be
+        the drawn order, so rows are placed by their position on screen."""
+        widgets = self.widgets()
+        labels = sorted((w for w in widgets if w.role == "label" and _is_row_label(w.name)),
+                        key=lambda w: w.extents[1])
+        boxes = [w for w in widgets if w.role == "check box" and not w.name]
+        rows = []
+        for label in labels:
+            _, top, _, height = label.extents
+            checked = [b.checked for b in boxes if top - 20 <= b.center[1] <= top + height + 20]
+            rows.append((label.name, checked[0] if len(checked) == 1 else None))
+        return rows
+
+    def row_labels(self):
+        return [label for label, _ in self.rows()]
+
+    def wait_rows(self, labels, timeout=10):
+        """Waits until the visible rows carry these labels, top to bottom."""
+        seen = []
+
+        def match():
+            seen[:] = self.row_labels()
+            return seen == labels
+        try:
+            wait_for(match, timeout=timeout, what="the rows")
+        except AssertionError:
+            raise AssertionError(f"rows {seen}, expected {labels}") from None
+
+    def counter(self):
+        for label in self.labels():
+            if label.startswith(COUNTER_PREFIXES) or label == " ":
+                return label
+        return None
+
+    # -- input ---------------------------------------------------------------
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *args], env=self.env, check=True, capture_output=True)
+
+    def click(self, widget):
+        if self.input_by_actions:
+            action = widget.node.queryAction()
+            action.doAction(0)
+            return
+        x, y = widget.center
+        self.xdotool("mousemove", str(x), str(y), "click", "1")
+
+    def type(self, text):
+        self.xdotool("type", "--delay", "20", text)
+
+    def key(self, *keys):
+        self.xdotool("key", *keys)
+
+    def new_task_input(self):
+        return self.one("text", description="新任务...")
+
+    def add_task(self, description):
+        count = len(self.rows())
+        self.click(self.new_task_input())
+        self.type(description)
+        wait_for(lambda: self.new_task_input().text == description, what=f"{description!r} in the input")
+        self.key("Return")
+        wait_for(lambda: len(self.rows()) == count + 1, what=f"the row of {description!r}")
+
+    def button(self, name, index=0, timeout=10):
+        """The index-th showing push button with this accessible name."""
+        def pick():
+            found = sorted(self.find("push button", name=name), key=lambda w: (w.extents[1], w.extents[0]))
+            return found[index] if len(found) > index else None
+        return wait_for(pick, timeout=timeout, what=f"button {name!r} #{index}")
+
+    def row_check_boxes(self):
+        """The rows' check boxes, top to bottom."""
+        return sorted((w for w in self.widgets() if w.role == "check box" and not w.name),
+                      key=lambda w: w.extents[1])
+
+
+def _is_row_label(name):
+    body = name[1:] if name.startswith("🎉") else name
+    number, dot, _ = body.partition(".")
+    return bool(dot) and number.isdigit()
+
+
+# -- the data file -----------------------------------------------------------
+
+def read_state(path):
+    """The parsed data file, or None while it is absent or incomplete.
+    Key order is kept so that tests can check it."""
+    try:
+        with open(path, encoding="utf-8") as f:
+            return json.load(f, object_pairs_hook=lambda pairs: dict(pairs))
+    except (FileNotFoundError, json.JSONDecodeError, UnicodeDecodeError):
+        return None
+
+
+def parse_timestamp(text):
+    """"+002026-03-01T08:30:05.123456789+08:00" as an aware datetime (to the microsecond)."""
+    sign, year, rest = text[0], int(text[1:7]), text[7:]
+    date_part, time_part = rest[1:].split("T")
+    clock, offset = time_part[:18], time_part[18:]
+    month, day = (int(p) for p in date_part.split("-"))
+    hour, minute, second = int(clock[0:2]), int(clock[3:5]), int(clock[6:8])
+    nanos = int(clock[9:18])
+    if sign == "-":
+        year = -year
+    if offset == "Z":
+        tz = datetime.timezone.utc
+    else:
+        minutes = int(offset[1:3]) * 60 + int(offset[4:6])
+        tz = datetime.timezone(datetime.timedelta(minutes=-minutes if offset[0] == "-" else minutes))
+    return datetime.datetime(year, month, day, hour, minute, second, nanos // 1000, tzinfo=tz), offset
+
+
+def format_timestamp(moment):
+    """The data file's timestamp form of an aware datetime."""
+    offset = moment.utcoffset()
+    minutes = int(offset.total_seconds()) // 60
+    sign = "-" if minutes < 0 else "+"
+    zone = "Z" if minutes == 0 else f"{sign}{abs(minutes) // 60:02d}:{abs(minutes) % 60:02d}"
+    return (f"+{moment.year:06d}-{moment.month:02d}-{moment.day:02d}T{moment.hour:02d}:{moment.minute:02d}:"
+            f"{moment.second:02d}.{moment.microsecond * 1000:09d}{zone}")
+
+
+def today_local():
+    return datetime.datetime.now(LOCAL).date()
+
+
+def new_task_fields(description, completed=False, day=None):
+    """The stored fields of a task added with the editor's initial choices on
+    `day` (today in +08:00 by default), without its id."""
+    day = day or today_local()
+    doy = day.timetuple().tm_yday
+    return {"description": description, "completed": completed, "is_repeat": True, "repeat_type": "week",
+            "remind_time": "00:00:00.0", "limited_time": "00:00:00.0", "exec_day": doy,
+            "days_of_week": set(range(7)), "days_of_month": {day.day}, "day_of_year": doy}
+
+
+def state_problems(state, expected, since):
+    """What differs between a parsed data file and the expected content
+    (theme, input, filter and tasks without ids, or with them when given);
+    an empty list when they agree. The timestamp must lie between `since`
+    and now, in +08:00."""
+    if state is None:
+        return ["no complete data file"]
+    problems = []
+    if list(state) != STATE_KEYS:
+        problems.append(f"keys {list(state)}")
+    for key in ("selected_theme", "input_value", "filter"):
+        if state.get(key) != expected[key]:
+            problems.append(f"{key}: {state.get(key)!r} != {expected[key]!r}")
+    try:
+        moment, offset = parse_timestamp(state["timestamp"])
+        now = datetime.datetime.now(datetime.timezone.utc)
+        if offset != "+08:00" or not (since - datetime.timedelta(seconds=1) <= moment <= now):
+            problems.append(f"timestamp {state['timestamp']} outside {since} .. {now}")
+    except (KeyError, ValueError, TypeError, IndexError) as error:
+        problems.append(f"timestamp unreadable: {error}")
+    tasks = state.get("tasks", [])
+    if len(tasks) != len(expected["tasks"]):
+        problems.append(f"{len(tasks)} tasks, expected {len(expected['tasks'])}")
+        return problems
+    for i, (task, want) in enumerate(zip(tasks, expected["tasks"])):
+        if list(task) != TASK_KEYS:
+            problems.append(f"task {i} keys {list(task)}")
+        for key, value in want.items():
+            got = task.get(key)
+            if isinstance(value, set):
+                got = set(got) if isinstance(got, list) and len(set(got)) == len(got) else got
+            if got != value:
+                problems.append(f"task {i} {key}: {got!r} != {value!r}")
+    return problems
+
+
+def wait_for_state(path, expected, since, timeout=10):
+    """Polls the data file until it holds the expected content; saves are
+    spaced at least 500 ms apart, so the file may lag a change."""
+    deadline = time.monotonic() + timeout
+    problems = []
+    while time.monotonic() < deadline:
+        state = read_state(path)
+        problems = state_problems(state, expected, since)
+        if not problems:
+            return state
+        time.sleep(0.1)
+    raise AssertionError("data file never matched: " + "; ".join(problems))
+
+
+def write_state(path, state):
+    """Writes a data file as the program would (two-space indent, no final line feed)."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(json.dumps(state, ensure_ascii=False, indent=2))
