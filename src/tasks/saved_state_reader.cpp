@@ -30,54 +30,69 @@ int field_index(const FieldNames<N>& names, std::string_view key) {
   return -1;
 }
 
-// A record as an object (keys in any order, unknown keys skipped, no field
-// twice) or as an array of exactly N values. Gives the set of fields read,
-// as bits; the caller decides which may be missing.
+// The field a member's key names (-1 for none of them), or no value when
+// no key comes. Tries `expected` first without decoding: files written by
+// this program keep field order.
+template <std::size_t N>
+std::optional<int> read_member_key(JsonReader& reader, const FieldNames<N>& names,
+                                   std::size_t expected) {
+  if (expected < N && reader.consume_key(names[expected])) return static_cast<int>(expected);
+  const auto key = reader.key();
+  if (!key) return std::nullopt;
+  return field_index(names, *key);
+}
+
+// After "[": exactly N values, in field order.
+template <std::size_t N, class ReadField>
+bool read_record_array(JsonReader& reader, ReadField& read_field) {
+  for (std::size_t i = 0; i < N; ++i) {
+    const auto more = reader.next_item(']', i == 0);
+    if (!more || !*more || !read_field(i)) return false;
+  }
+  const auto more = reader.next_item(']', false);
+  return more && !*more;
+}
+
+// After "{": members in any order, unknown keys skipped, no field twice.
+// Gives the fields read, as bits.
+template <std::size_t N, class ReadField>
+std::optional<std::uint32_t> read_record_object(JsonReader& reader, const FieldNames<N>& names,
+                                                ReadField& read_field) {
+  std::uint32_t seen = 0;
+  std::size_t expected = 0;
+  for (bool first = true;; first = false) {
+    const auto more = reader.next_item('}', first);
+    if (!more) return std::nullopt;
+    if (!*more) return seen;
+    const auto index = read_member_key(reader, names, expected);
+    if (!index) return std::nullopt;
+    if (*index < 0) {
+      if (!reader.skip_value()) return std::nullopt;
+      continue;
+    }
+    const std::uint32_t bit = 1u << *index;
+    if ((seen & bit) != 0 || !read_field(static_cast<std::size_t>(*index))) return std::nullopt;
+    seen |= bit;
+    expected = static_cast<std::size_t>(*index) + 1;
+  }
+}
+
+// A record as an object or as an array of its N values. Gives the set of
+// fields read, as bits; the caller decides which may be missing.
 template <std::size_t N, class ReadField>
 std::optional<std::uint32_t> read_record(JsonReader& reader, const FieldNames<N>& names,
                                          ReadField&& read_field) {
   constexpr std::uint32_t all_fields = (1u << N) - 1;
   if (reader.consume('[')) {
-    for (std::size_t i = 0; i < N; ++i) {
-      const auto more = reader.next_item(']', i == 0);
-      if (!more || !*more || !read_field(i)) return std::nullopt;
-    }
-    const auto more = reader.next_item(']', false);
-    if (!more || *more) return std::nullopt;
+    if (!read_record_array<N>(reader, read_field)) return std::nullopt;
     return all_fields;
   }
   if (!reader.consume('{')) return std::nullopt;
-  std::uint32_t seen = 0;
-  std::size_t expected = 0;  // files written by this program keep field order
-  for (bool first = true;; first = false) {
-    const auto more = reader.next_item('}', first);
-    if (!more) return std::nullopt;
-    if (!*more) return seen;
-    int index = -1;
-    if (expected < N && reader.consume_key(names[expected])) {
-      index = static_cast<int>(expected);
-    } else {
-      const auto key = reader.key();
-      if (!key) return std::nullopt;
-      index = field_index(names, *key);
-    }
-    if (index < 0) {
-      if (!reader.skip_value()) return std::nullopt;
-      continue;
-    }
-    const std::uint32_t bit = 1u << index;
-    if ((seen & bit) != 0 || !read_field(static_cast<std::size_t>(index))) return std::nullopt;
-    seen |= bit;
-    expected = static_cast<std::size_t>(index) + 1;
-  }
-}
-
-std::optional<std::uint32_t> read_unsigned(JsonReader& reader, std::uint32_t max) {
-  return reader.unsigned_integer(max);
+  return read_record_object(reader, names, read_field);
 }
 
 bool read_u16(JsonReader& reader, std::uint16_t& out) {
-  const auto value = read_unsigned(reader, 0xFFFF);
+  const auto value = reader.unsigned_integer(0xFFFF);
   if (!value) return false;
   out = static_cast<std::uint16_t>(*value);
   return true;
@@ -89,7 +104,7 @@ bool read_day_set(JsonReader& reader, DaySet& out) {
     const auto more = reader.next_item(']', first);
     if (!more) return false;
     if (!*more) return true;
-    const auto day = read_unsigned(reader, 0xFF);
+    const auto day = reader.unsigned_integer(0xFF);
     if (!day) return false;
     out.insert(static_cast<std::uint8_t>(*day));
   }
@@ -125,7 +140,7 @@ bool read_time_array(JsonReader& reader, TimeOfDay& out) {
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const auto more = reader.next_item(']', i == 0);
     if (!more || !*more) return false;
-    const auto value = read_unsigned(reader, limits[i]);
+    const auto value = reader.unsigned_integer(limits[i]);
     if (!value) return false;
     parts[i] = *value;
   }
