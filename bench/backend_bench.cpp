@@ -52,7 +52,12 @@ struct Screen {
     applier = std::make_unique<qt::Applier>(window, qt::RenderContext{});
   }
   void settle() {
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    for (int i = 0; i < 3; ++i) turn();
+  }
+  // One turn of the event loop, deferred deletes included as exec() does.
+  static void turn() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 };
 
@@ -91,7 +96,7 @@ void BM_Keystroke(benchmark::State& state) {
   for (auto _ : state) {
     input += 'a';
     screen.applier->render(view(rows, input).node());
-    QCoreApplication::processEvents();
+    Screen::turn();
   }
   state.counters["rss_MiB"] = resident_mib();
 }
@@ -132,7 +137,7 @@ void BM_ScrollToBottom(benchmark::State& state) {
     while (bar->value() < bar->maximum()) {
       const auto start = std::chrono::steady_clock::now();
       bar->setValue(bar->value() + 120);
-      QCoreApplication::processEvents();
+      Screen::turn();
       screen.window.repaint();
       const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
       slowest = std::max(slowest, took.count());
