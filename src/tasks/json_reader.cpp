@@ -103,37 +103,7 @@ bool same_bytes(const char* a, const char* b, std::size_t n) {
   return std::memcmp(a, b, n) == 0;
 }
 
-bool is_white_space(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
-
 }  // namespace
-
-// A pretty-printed file puts a line feed and an indent of spaces before
-// most tokens; sixteen bytes are tested at once where SSE2 is there.
-void JsonReader::skip_white_space_slowly() {
-  const char* p = pos_;
-#if defined(__SSE2__)
-  const __m128i space = _mm_set1_epi8(' ');
-  const __m128i line_feed = _mm_set1_epi8('\n');
-  while (end_ - p >= 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i indentation =
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(bytes, line_feed));
-    const auto other = static_cast<unsigned>(~_mm_movemask_epi8(indentation)) & 0xFFFFu;
-    if (other == 0) {
-      p += 16;
-      continue;
-    }
-    p += std::countr_zero(other);
-    if (*p != '\r' && *p != '\t') {
-      pos_ = p;
-      return;
-    }
-    ++p;
-  }
-#endif
-  while (p != end_ && is_white_space(*p)) ++p;
-  pos_ = p;
-}
 
 std::optional<std::string_view> JsonReader::string() {
   if (!consume('"')) return std::nullopt;

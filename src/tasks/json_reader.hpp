@@ -1,11 +1,16 @@
 #pragma once
 
+#include <bit>
 #include <concepts>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace nelvi::tasks {
 
@@ -94,5 +99,34 @@ class JsonReader {
   std::string buffer_;
   std::vector<char> open_;
 };
+
+// A pretty-printed file puts a line feed and an indent of spaces before
+// most tokens; sixteen bytes are tested at once where SSE2 is there. Kept
+// in the header so that it inlines into the record readers.
+inline void JsonReader::skip_white_space_slowly() {
+  const char* p = pos_;
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(' ');
+  const __m128i line_feed = _mm_set1_epi8('\n');
+  while (end_ - p >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i indentation =
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(bytes, line_feed));
+    const auto other = static_cast<unsigned>(~_mm_movemask_epi8(indentation)) & 0xFFFFu;
+    if (other == 0) {
+      p += 16;
+      continue;
+    }
+    p += std::countr_zero(other);
+    if (*p != '\r' && *p != '\t') {
+      pos_ = p;
+      return;
+    }
+    ++p;
+  }
+#endif
+  while (p != end_ && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+  pos_ = p;
+}
 
 }  // namespace nelvi::tasks
