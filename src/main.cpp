@@ -12,7 +12,7 @@
 
 namespace {
 
-nelvi::gui::Settings settings() {
+nelvi::gui::Settings window_settings() {
   nelvi::gui::Settings s;
   s.fonts.push_back(nelvi::embedded_icon_font());
   s.default_text_size = 16;
@@ -42,7 +42,7 @@ int main() {
       .title = app::title,
       .theme = app::theme,
   };
-  if (auto error = gui::qt::run(std::move(program), settings())) {
+  if (auto error = gui::qt::run(std::move(program), window_settings())) {
     std::cerr << "Error: " << *error << '\n';
     return 1;
   }
