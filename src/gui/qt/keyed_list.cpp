@@ -20,12 +20,10 @@ constexpr int first_estimate = 32;  // a row's height before any was measured
 
 KeyedList::KeyedList(WidgetFactory& factory, QWidget* parent) : QWidget(parent), factory_(factory) {}
 
-KeyedList::~KeyedList() {
-  if (area_) {
-    area_->verticalScrollBar()->disconnect(this);
-    area_->viewport()->removeEventFilter(this);
-  }
-}
+// The scroll area may be the one being destroyed (it deletes us with its
+// viewport), so it is not touched here: the connection object is safe to
+// cut either way.
+KeyedList::~KeyedList() { QObject::disconnect(scroll_connection_); }
 
 void KeyedList::set_props(const KeyedColumn& props) {
   if (props == props_) return;
@@ -123,14 +121,13 @@ void KeyedList::watch_scroll_area() {
     }
   }
   if (found == area_) return;
-  if (area_) {
-    area_->verticalScrollBar()->disconnect(this);
-    area_->viewport()->removeEventFilter(this);
-  }
+  QObject::disconnect(scroll_connection_);
+  if (viewport_) viewport_->removeEventFilter(this);
   area_ = found;
+  viewport_ = found ? found->viewport() : nullptr;
   if (!area_) return;
-  connect(area_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { refresh(); });
-  area_->viewport()->installEventFilter(this);
+  scroll_connection_ = connect(area_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { refresh(); });
+  viewport_->installEventFilter(this);
 }
 
 QRect KeyedList::wanted_rect() const {
@@ -269,7 +266,7 @@ void KeyedList::showEvent(QShowEvent* event) {
 }
 
 bool KeyedList::eventFilter(QObject* watched, QEvent* event) {
-  if (area_ && watched == area_->viewport() && event->type() == QEvent::Resize) refresh();
+  if (viewport_ && watched == viewport_.data() && event->type() == QEvent::Resize) refresh();
   return QWidget::eventFilter(watched, event);
 }
 

@@ -82,6 +82,8 @@ class KeyedList : public QWidget {
   long measured_sum_ = 0;
   long measured_count_ = 0;
   QPointer<QAbstractScrollArea> area_;
+  QPointer<QWidget> viewport_;
+  QMetaObject::Connection scroll_connection_;
   bool refreshing_ = false;
   bool refresh_pending_ = false;
   QSize last_hint_;
