@@ -1,6 +1,7 @@
 #pragma once
 
-#include <bitset>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -16,16 +17,23 @@ class DaySet {
     for (auto m : members) insert(m);
   }
 
-  void insert(std::uint8_t day) { bits_.set(day); }
-  void erase(std::uint8_t day) { bits_.reset(day); }
-  bool contains(std::uint8_t day) const { return bits_.test(day); }
-  bool empty() const { return bits_.none(); }
-  std::size_t size() const { return bits_.count(); }
+  void insert(std::uint8_t day) { words_[day >> 6] |= bit(day); }
+  void erase(std::uint8_t day) { words_[day >> 6] &= ~bit(day); }
+  bool contains(std::uint8_t day) const { return (words_[day >> 6] & bit(day)) != 0; }
+  bool empty() const { return (words_[0] | words_[1] | words_[2] | words_[3]) == 0; }
+  std::size_t size() const {
+    std::size_t n = 0;
+    for (auto w : words_) n += static_cast<std::size_t>(std::popcount(w));
+    return n;
+  }
 
+  // Visits the members in ascending order, touching only the set bits.
   template <class F>
   void for_each(F&& f) const {
-    for (unsigned d = 0; d < 256; ++d)
-      if (bits_.test(d)) f(static_cast<std::uint8_t>(d));
+    for (unsigned i = 0; i < words_.size(); ++i) {
+      for (std::uint64_t w = words_[i]; w != 0; w &= w - 1)
+        f(static_cast<std::uint8_t>(i * 64 + static_cast<unsigned>(std::countr_zero(w))));
+    }
   }
 
   std::vector<std::uint8_t> members() const {
@@ -37,7 +45,9 @@ class DaySet {
   friend bool operator==(const DaySet&, const DaySet&) = default;
 
  private:
-  std::bitset<256> bits_;
+  static constexpr std::uint64_t bit(std::uint8_t day) { return std::uint64_t{1} << (day & 63); }
+
+  std::array<std::uint64_t, 4> words_{};
 };
 
 }  // namespace nelvi::tasks

@@ -1,8 +1,22 @@
 #include "tasks/json_writer.hpp"
 
+#include <array>
+
 #include "tasks/digits.hpp"
 
 namespace nelvi::tasks {
+
+namespace {
+
+// Bytes that a JSON string cannot hold as themselves.
+constexpr auto needs_escape = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 0x20; ++c) table[c] = true;
+  table['"'] = table['\\'] = true;
+  return table;
+}();
+
+}  // namespace
 
 void append_json_string(std::string& out, std::string_view text) {
   static constexpr char hex[] = "0123456789abcdef";
@@ -10,7 +24,7 @@ void append_json_string(std::string& out, std::string_view text) {
   std::size_t plain = 0;  // start of the run not yet copied
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    if (!needs_escape[c]) continue;
     out.append(text.data() + plain, i - plain);
     plain = i + 1;
     out.push_back('\\');

@@ -53,10 +53,12 @@ void write_task(JsonWriter& w, std::string& scratch, const Task& task) {
   w.end_object();
 }
 
-// A task object is about 400 bytes plus its description.
+// A task object is about 330 bytes, 10 more per day set member, plus its
+// description; a little over is cheaper than growing a large string.
 std::size_t estimated_size(const SavedState& state) {
   std::size_t size = 256 + state.input_value.size();
-  for (const auto& task : state.tasks) size += 400 + task.description.size();
+  for (const auto& task : state.tasks)
+    size += 360 + task.description.size() + 10 * (task.days_of_week.size() + task.days_of_month.size());
   return size;
 }
 
