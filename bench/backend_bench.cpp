@@ -120,6 +120,26 @@ void BM_KeystrokeDiffOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_KeystrokeDiffOnly)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
+// The backend's share of the keystroke case: diff + apply + one loop turn,
+// with the trees built beforehand.
+void BM_KeystrokeRenderOnly(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  Screen screen;
+  screen.applier->render(view(rows, "").node());
+  screen.window.show();
+  screen.settle();
+  std::string input;
+  for (auto _ : state) {
+    state.PauseTiming();
+    input += 'a';
+    Node next = view(rows, input).node();
+    state.ResumeTiming();
+    screen.applier->render(std::move(next));
+    Screen::turn();
+  }
+}
+BENCHMARK(BM_KeystrokeRenderOnly)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
 // One pass from the top to the bottom, 120 pixels a frame, each frame
 // painted; the slowest frame is the figure that matters.
 void BM_ScrollToBottom(benchmark::State& state) {
