@@ -7,6 +7,8 @@ import sys
 import unittest
 import warnings
 
+from PIL import Image
+
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
 from nelvi_app import Nelvi  # noqa: E402
 from xsession import Homes, XServer  # noqa: E402
@@ -38,6 +40,15 @@ class Journey(unittest.TestCase):
         run = self.start(**kwargs)
         run.wait_main_page()
         return run
+
+    def background(self, app, name):
+        """The colour of an empty spot low in the window, where only the
+        window's background shows on every page."""
+        path = os.path.join(self.homes.root, f"{name}.png")
+        self.x.screenshot(path)
+        x, y, width, height = app.window().extents
+        with Image.open(path) as image:
+            return image.convert("RGB").getpixel((x + width // 2, y + height - 40))
 
     def restart(self, run):
         self.assertEqual(run.close(), 0, run.stderr)

@@ -59,10 +59,11 @@ class Nelvi:
     """One run of the program. `display_env` names the window system; the
     process gets accessibility switched on and its own homes."""
 
-    def __init__(self, homes, display_env, input_by_actions=False, extra_env=None):
+    def __init__(self, homes, display_env, input_by_actions=False, extra_env=None, accessible=True):
         self.homes = homes
         env = homes.apply(dict(display_env))
-        env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        if accessible:
+            env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         env.update(extra_env or {})
         self.env = env
         self.input_by_actions = input_by_actions
@@ -142,6 +143,10 @@ class Nelvi:
             matches = self.find(role, name, description)
             return matches[0] if len(matches) == 1 else None
         return wait_for(single, timeout=timeout, what=f"one {role} {name!r} {description!r}")
+
+    def window(self):
+        """The top-level window: its accessible name is the title."""
+        return Widget(self.app().getChildAtIndex(0))
 
     def labels(self):
         return [w.name for w in self.widgets() if w.role == "label"]
@@ -226,6 +231,15 @@ class Nelvi:
             found = sorted(self.find("push button", name=name), key=lambda w: (w.extents[1], w.extents[0]))
             return found[index] if len(found) > index else None
         return wait_for(pick, timeout=timeout, what=f"button {name!r} #{index}")
+
+    def choose_theme(self, display, letter):
+        """Picks a theme on the open theme page by typing a character that
+        only its option holds, then taking the one option left."""
+        self.click(self.one("text", description="主题"))
+        self.key("ctrl+a")  # the picker may hold the focus from the last choice
+        self.type(letter)
+        self.key("Down", "Return")
+        wait_for(lambda: self.one("text", description="主题").text == display, what=f"{display} in the picker")
 
     def row_check_boxes(self):
         """The rows' check boxes, top to bottom."""
