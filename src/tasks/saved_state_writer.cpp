@@ -1,98 +1,145 @@
-// The data file's text, written in one pass into one string.
-#include "tasks/json_writer.hpp"
+// The data file's text, written in one pass into one string. The layout is
+// fixed, so the keys with their indentation are written as whole literals.
 #include "tasks/saved_state.hpp"
+#include "tasks/text_buffer.hpp"
 
 namespace nelvi::tasks {
 namespace {
 
-void write_day_set(JsonWriter& w, const DaySet& set) {
+constexpr std::size_t task_level = 4;     // spaces before a task's braces
+constexpr std::size_t member_level = 6;   // before a task's members
+constexpr std::size_t day_level = 8;      // before a day set's members
+
+// Room for one day set member: a line break, its indentation, three digits
+// and a comma.
+constexpr std::size_t day_member_room = 1 + day_level + 3 + 1;
+
+void put_day_set(TextBuffer& out, const DaySet& set) {
   if (set.empty()) {
-    w.empty_array();
+    out.put("[]");
     return;
   }
-  w.begin_array();
+  out.put('[');
+  bool first = true;
   set.for_each([&](std::uint8_t day) {
-    w.element();
-    w.unsigned_number(day);
+    if (!first) out.put(',');
+    first = false;
+    out.put('\n');
+    out.put_spaces(day_level);
+    out.put_unsigned(day);
   });
-  w.end_array();
+  out.put('\n');
+  out.put_spaces(member_level);
+  out.put(']');
 }
 
-void write_time(JsonWriter& w, std::string& scratch, const TimeOfDay& time) {
-  scratch.clear();
-  time.append_to(scratch);
-  w.string(scratch);
+void put_uuid(TextBuffer& out, const Uuid& id) {
+  static constexpr char digits[] = "0123456789abcdef";
+  out.put('"');
+  for (std::size_t i = 0; i < id.bytes.size(); ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) out.put('-');
+    out.put(digits[id.bytes[i] >> 4]);
+    out.put(digits[id.bytes[i] & 0x0f]);
+  }
+  out.put('"');
 }
 
-void write_task(JsonWriter& w, std::string& scratch, const Task& task) {
-  w.begin_object();
-  w.key("id");
-  scratch.clear();
-  task.id.append_to(scratch);
-  w.string(scratch);
-  w.key("description");
-  w.string(task.description);
-  w.key("completed");
-  w.boolean(task.completed);
-  w.key("is_repeat");
-  w.boolean(task.is_repeat);
-  w.key("repeat_type");
-  w.string(stored_name(task.repeat_type));
-  w.key("remind_time");
-  write_time(w, scratch, task.remind_time);
-  w.key("limited_time");
-  write_time(w, scratch, task.limited_time);
-  w.key("exec_day");
-  w.unsigned_number(task.exec_day);
-  w.key("days_of_week");
-  write_day_set(w, task.days_of_week);
-  w.key("days_of_month");
-  write_day_set(w, task.days_of_month);
-  w.key("day_of_year");
-  w.unsigned_number(task.day_of_year);
-  w.end_object();
+// "hh:mm:ss.f" with the fraction trimmed of trailing zeros to one digit.
+void put_time(TextBuffer& out, const TimeOfDay& time) {
+  out.put('"');
+  out.put_fixed(time.hour, 2);
+  out.put(':');
+  out.put_fixed(time.minute, 2);
+  out.put(':');
+  out.put_fixed(time.second, 2);
+  out.put('.');
+  std::uint32_t fraction = time.nanosecond;
+  int width = 9;
+  while (width > 1 && fraction % 10 == 0) {
+    fraction /= 10;
+    --width;
+  }
+  out.put_fixed(fraction, width);
+  out.put('"');
 }
 
-// A task object is about 330 bytes, 10 more per day set member, plus its
-// description; a little over is cheaper than growing a large string.
+std::size_t task_room(const Task& task) {
+  return 512 + max_json_string_size(task.description.size()) +
+         day_member_room * (task.days_of_week.size() + task.days_of_month.size());
+}
+
+void put_task(TextBuffer& out, const Task& task) {
+  out.make_room(task_room(task));
+  out.put_spaces(task_level);
+  out.put("{\n      \"id\": ");
+  put_uuid(out, task.id);
+  out.put(",\n      \"description\": ");
+  put_json_string(out, task.description);
+  out.put(",\n      \"completed\": ");
+  out.put(task.completed ? "true" : "false");
+  out.put(",\n      \"is_repeat\": ");
+  out.put(task.is_repeat ? "true" : "false");
+  out.put(",\n      \"repeat_type\": \"");
+  out.put(stored_name(task.repeat_type));
+  out.put("\",\n      \"remind_time\": ");
+  put_time(out, task.remind_time);
+  out.put(",\n      \"limited_time\": ");
+  put_time(out, task.limited_time);
+  out.put(",\n      \"exec_day\": ");
+  out.put_unsigned(task.exec_day);
+  out.put(",\n      \"days_of_week\": ");
+  put_day_set(out, task.days_of_week);
+  out.put(",\n      \"days_of_month\": ");
+  put_day_set(out, task.days_of_month);
+  out.put(",\n      \"day_of_year\": ");
+  out.put_unsigned(task.day_of_year);
+  out.put('\n');
+  out.put_spaces(task_level);
+  out.put('}');
+}
+
+// Close to the written size, so a large list is not copied while it grows:
+// a task without day set members takes about 330 bytes besides its text.
 std::size_t estimated_size(const SavedState& state) {
-  std::size_t size = 256 + state.input_value.size();
+  std::size_t size = 512 + max_json_string_size(state.input_value.size());
   for (const auto& task : state.tasks)
-    size += 360 + task.description.size() + 10 * (task.days_of_week.size() + task.days_of_month.size());
+    size += 340 + task.description.size() +
+            (day_member_room - 2) * (task.days_of_week.size() + task.days_of_month.size());
   return size;
 }
 
 }  // namespace
 
 std::optional<std::string> saved_state_to_json(const SavedState& state) {
-  std::string scratch;
-  if (!state.timestamp.append_to(scratch)) return std::nullopt;
+  std::string timestamp;
+  if (!state.timestamp.append_to(timestamp)) return std::nullopt;
 
-  std::string out;
-  out.reserve(estimated_size(state));
-  JsonWriter w(out);
-  w.begin_object();
-  w.key("selected_theme");
-  w.string(stored_name(state.selected_theme));
-  w.key("timestamp");
-  w.string(scratch);
-  w.key("input_value");
-  w.string(state.input_value);
-  w.key("filter");
-  w.string(stored_name(state.filter));
-  w.key("tasks");
+  TextBuffer out(estimated_size(state));
+  out.make_room(512 + max_json_string_size(state.input_value.size()));
+  out.put("{\n  \"selected_theme\": \"");
+  out.put(stored_name(state.selected_theme));
+  out.put("\",\n  \"timestamp\": \"");
+  out.put(timestamp);
+  out.put("\",\n  \"input_value\": ");
+  put_json_string(out, state.input_value);
+  out.put(",\n  \"filter\": \"");
+  out.put(stored_name(state.filter));
+  out.put("\",\n  \"tasks\": ");
   if (state.tasks.empty()) {
-    w.empty_array();
+    out.put("[]");
   } else {
-    w.begin_array();
-    for (const auto& task : state.tasks) {
-      w.element();
-      write_task(w, scratch, task);
+    out.put('[');
+    for (std::size_t i = 0; i < state.tasks.size(); ++i) {
+      out.make_room(2);
+      out.put(i == 0 ? "\n" : ",\n");
+      put_task(out, state.tasks[i]);
     }
-    w.end_array();
+    out.make_room(8);
+    out.put("\n  ]");
   }
-  w.end_object();
-  return out;
+  out.make_room(2);
+  out.put("\n}");
+  return std::move(out).take();
 }
 
 }  // namespace nelvi::tasks

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tasks/json_writer.hpp"
+#include "tasks/text_buffer.hpp"
 #include "tasks/saved_state.hpp"
 
 namespace nelvi::tasks {
