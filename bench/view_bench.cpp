@@ -9,6 +9,7 @@
 
 #include "app/app_state.hpp"
 #include "app/view.hpp"
+#include "gui/allocator.hpp"
 
 namespace {
 
@@ -64,4 +65,9 @@ BENCHMARK(BM_ViewTaskEditor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  nelvi::gui::keep_freed_memory_for_reuse();  // as the program does
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+}

@@ -2,6 +2,7 @@
 
 #include <any>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -26,7 +27,24 @@ class Element {
   Node node_;
 };
 
+// One element of a braced list of children. A braced list's elements are
+// const, so the element is held mutable and moved out, not copied: a row's
+// subtree is built once.
+template <class Msg>
+struct Child {
+  Child(Element<Msg>&& e) : element(std::move(e)) {}  // NOLINT: implicit on purpose
+  mutable Element<Msg> element;
+};
+
 namespace detail {
+
+template <class Msg>
+std::vector<Node> nodes(std::initializer_list<Child<Msg>> children) {
+  std::vector<Node> out;
+  out.reserve(children.size());
+  for (const auto& child : children) out.push_back(std::move(child.element).node());
+  return out;
+}
 
 template <class Msg>
 Node leaf(Widget widget, Handlers handlers = {}) {
@@ -168,9 +186,23 @@ Element<Msg> column(Column props, std::vector<Element<Msg>> children) {
 }
 
 template <class Msg>
+Element<Msg> column(Column props, std::initializer_list<Child<Msg>> children) {
+  Node node = detail::leaf<Msg>(props);
+  node.children = detail::nodes(children);
+  return Element<Msg>(std::move(node));
+}
+
+template <class Msg>
 Element<Msg> row(Row props, std::vector<Element<Msg>> children) {
   Node node = detail::leaf<Msg>(props);
   node.children = detail::nodes(std::move(children));
+  return Element<Msg>(std::move(node));
+}
+
+template <class Msg>
+Element<Msg> row(Row props, std::initializer_list<Child<Msg>> children) {
+  Node node = detail::leaf<Msg>(props);
+  node.children = detail::nodes(children);
   return Element<Msg>(std::move(node));
 }
 
