@@ -42,7 +42,12 @@ void ComboPicker::show_all() {
 
 void ComboPicker::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
-  if (event->reason() == Qt::PopupFocusReason) return;
+  // The list opens when the user comes to the picker, not when the focus
+  // lands here because the widget that held it went away.
+  const auto reason = event->reason();
+  if (reason != Qt::MouseFocusReason && reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason &&
+      reason != Qt::ShortcutFocusReason)
+    return;
   // After the click that gave the focus has placed its cursor.
   QTimer::singleShot(0, this, [this] {
     if (!hasFocus()) return;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "gui/allocator.hpp"
 #include "gui/qt/display_check.hpp"
 #include "gui/qt/session.hpp"
 #include "gui/qt/window_setup.hpp"
@@ -31,6 +32,7 @@ void fatal_to_error(QtMsgType type, const QMessageLogContext& context, const QSt
 
 std::optional<std::string> run(UntypedProgram program, Settings settings) {
   if (auto problem = display_problem()) return problem;
+  keep_freed_memory_for_reuse();
   static int argc = 1;
   static char name[] = "nelvi";
   static char* argv[] = {name, nullptr};

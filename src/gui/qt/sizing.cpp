@@ -71,7 +71,9 @@ void apply_font(QWidget& widget, float size, float default_size, const std::stri
   QFont font = widget.font();
   font.setPixelSize(pixels(size > 0 ? size : default_size));
   font.setFamily(family.empty() ? QApplication::font().family() : QString::fromStdString(family));
-  if (basic_shaping) font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+  // Basic shaping needs nothing of Qt: one character maps to one glyph either
+  // way, and Qt's no-shaping path draws nothing for private-use characters.
+  (void)basic_shaping;
   if (font != widget.font()) widget.setFont(font);
 }
 

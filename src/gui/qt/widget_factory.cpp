@@ -8,6 +8,7 @@
 #include <QScrollArea>
 
 #include "gui/qt/combo_picker.hpp"
+#include "gui/qt/content_scroll_area.hpp"
 #include "gui/qt/content_button.hpp"
 #include "gui/qt/keyed_list.hpp"
 #include "gui/qt/sizing.hpp"
@@ -108,10 +109,7 @@ struct Creator {
     live.widget = picker;
   }
   void operator()(const Scrollable&) {
-    live.scroll = new QScrollArea;
-    live.scroll->setWidgetResizable(true);
-    live.scroll->setFrameShape(QFrame::NoFrame);
-    live.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    live.scroll = new ContentScrollArea;
     live.widget = live.scroll;
   }
   void operator()(const Space&) { live.widget = new QWidget; }

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 
+#include "gui/fluid_length.hpp"
 #include "gui/qt/combo_picker.hpp"
 #include "gui/qt/keyed_list.hpp"
 #include "gui/qt/sizing.hpp"
@@ -58,20 +59,20 @@ struct PropsApplier {
   void operator()(const Container& c) {
     auto* w = static_cast<StyledContainer*>(live.widget);
     live.box->setContentsMargins(margins(c.padding));
-    apply_lengths(*w, c.width, c.height);
+    apply_lengths(*w, effective_width(live.node()), effective_height(live.node()));
     apply_max_width(*w, c.max_width);
     w->set_style(c.style, ctx.theme);
   }
   void operator()(const Column& c) {
     live.box->setSpacing(pixels(c.spacing));
     live.box->setContentsMargins(margins(c.padding));
-    apply_lengths(*live.widget, c.width, c.height);
+    apply_lengths(*live.widget, effective_width(live.node()), effective_height(live.node()));
     apply_max_width(*live.widget, c.max_width);
   }
   void operator()(const Row& r) {
     live.box->setSpacing(pixels(r.spacing));
     live.box->setContentsMargins(margins(r.padding));
-    apply_lengths(*live.widget, r.width, r.height);
+    apply_lengths(*live.widget, effective_width(live.node()), effective_height(live.node()));
   }
   void operator()(const KeyedColumn& k) {
     apply_lengths(*live.widget, k.width, k.height);
@@ -99,7 +100,7 @@ struct PropsApplier {
   void operator()(const Button& b) {
     live.box->setContentsMargins(margins(b.padding));
     set_button_role(*live.widget, b.role);
-    apply_lengths(*live.widget, b.width, b.height);
+    apply_lengths(*live.widget, effective_width(live.node()), effective_height(live.node()));
   }
   void operator()(const Checkbox& c) {
     auto* box = static_cast<QCheckBox*>(live.widget);
@@ -136,7 +137,9 @@ struct PropsApplier {
     set_line_edit(*picker, c.placeholder, c.padding, c.size, ctx.default_text_size);
     apply_lengths(*picker, c.width, shrink);
   }
-  void operator()(const Scrollable& s) { apply_lengths(*live.widget, s.width, s.height); }
+  void operator()(const Scrollable&) {
+    apply_lengths(*live.widget, effective_width(live.node()), effective_height(live.node()));
+  }
   void operator()(const Space& s) { apply_lengths(*live.widget, s.width, s.height); }
   void operator()(const Image& i) {
     auto* label = static_cast<QLabel*>(live.widget);
