@@ -235,11 +235,21 @@ class Nelvi:
     def choose_theme(self, display, letter):
         """Picks a theme on the open theme page by typing a character that
         only its option holds, then taking the one option left."""
-        self.click(self.one("text", description="主题"))
-        self.key("ctrl+a")  # the picker may hold the focus from the last choice
-        self.type(letter)
-        self.key("Down", "Return")
-        wait_for(lambda: self.one("text", description="主题").text == display, what=f"{display} in the picker")
+        # The option list pops up a moment after typing; under load a try
+        # can miss it, so a person would simply try again.
+        for attempt in range(3):
+            self.click(self.one("text", description="主题"))
+            self.key("ctrl+a")  # the picker may hold the focus from the last choice
+            self.type(letter)
+            time.sleep(0.3)
+            self.key("Down", "Return")
+            try:
+                wait_for(lambda: self.one("text", description="主题").text == display, timeout=3,
+                         what=f"{display} in the picker")
+                return
+            except AssertionError:
+                if attempt == 2:
+                    raise
 
     def row_check_boxes(self):
         """The rows' check boxes, top to bottom."""
