@@ -146,9 +146,13 @@ TEST_F(SessionTest, AComboChoiceSendsItsMessageAndTypingOnlyNarrows) {
   ASSERT_TRUE(state);
   auto* picker = session->window().findChild<ComboPicker*>();
   ASSERT_TRUE(picker);
-  picker->setFocus();
+  picker->setFocus(Qt::OtherFocusReason);  // as when the focused widget goes away
   settle();
   auto* popup = picker->list()->popup();
+  EXPECT_FALSE(popup->isVisible()) << "the list waits for the user";
+  picker->clearFocus();
+  picker->setFocus(Qt::MouseFocusReason);
+  settle();
   EXPECT_TRUE(popup->isVisible());
   EXPECT_EQ(picker->list()->completionCount(), 4);  // every option on focus
 
