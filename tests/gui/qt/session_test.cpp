@@ -146,13 +146,9 @@ TEST_F(SessionTest, AComboChoiceSendsItsMessageAndTypingOnlyNarrows) {
   ASSERT_TRUE(state);
   auto* picker = session->window().findChild<ComboPicker*>();
   ASSERT_TRUE(picker);
-  picker->setFocus(Qt::OtherFocusReason);  // as when the focused widget goes away
-  settle();
-  auto* popup = picker->list()->popup();
-  EXPECT_FALSE(popup->isVisible()) << "the list waits for the user";
-  picker->clearFocus();
   picker->setFocus(Qt::MouseFocusReason);
   settle();
+  auto* popup = picker->list()->popup();
   EXPECT_TRUE(popup->isVisible());
   EXPECT_EQ(picker->list()->completionCount(), 4);  // every option on focus
 
@@ -169,6 +165,13 @@ TEST_F(SessionTest, AComboChoiceSendsItsMessageAndTypingOnlyNarrows) {
   ASSERT_TRUE(state->hour);
   EXPECT_EQ(*state->hour, 23);
   EXPECT_EQ(picker->text(), "23时");
+
+  // The focus that lands here when the focused widget goes away opens nothing.
+  picker->clearFocus();
+  settle();
+  picker->setFocus(Qt::OtherFocusReason);
+  settle();
+  EXPECT_FALSE(popup->isVisible());
 }
 
 TEST_F(SessionTest, AThemeSwitchIsAppliedAndRecoloursThemedTexts) {
