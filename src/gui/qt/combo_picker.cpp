@@ -4,6 +4,7 @@
 #include <QAbstractProxyModel>
 #include <QCompleter>
 #include <QFocusEvent>
+#include <QMouseEvent>
 #include <QStringListModel>
 #include <QTimer>
 
@@ -16,7 +17,14 @@ ComboPicker::ComboPicker(QWidget* parent)
   completer_->setCompletionMode(QCompleter::PopupCompletion);
   completer_->setMaxVisibleItems(8);
   setCompleter(completer_);
-  connect(this, &QLineEdit::textEdited, this, &ComboPicker::typed);
+  connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+    if (completer_->completionMode() != QCompleter::PopupCompletion) {
+      completer_->setCompletionMode(QCompleter::PopupCompletion);
+      completer_->setCompletionPrefix(text);
+      completer_->complete();
+    }
+    emit typed(text);
+  });
   connect(completer_, qOverload<const QModelIndex&>(&QCompleter::activated), this, [this](const QModelIndex& index) {
     const auto* proxy = qobject_cast<const QAbstractProxyModel*>(index.model());
     const int row = proxy ? proxy->mapToSource(index).row() : index.row();
@@ -35,7 +43,9 @@ void ComboPicker::set_selected(const QString& selected) {
   if (!hasFocus() && text() != selected_) setText(selected_);
 }
 
+// Every option, whatever the field shows; typing narrows the list again.
 void ComboPicker::show_all() {
+  completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
   completer_->setCompletionPrefix(QString());
   completer_->complete();
 }
@@ -44,16 +54,31 @@ void ComboPicker::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
   // The list opens when the user comes to the picker, not when the focus
   // lands here because the widget that held it went away.
-  const auto reason = event->reason();
-  if (reason != Qt::MouseFocusReason && reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason &&
-      reason != Qt::ShortcutFocusReason)
-    return;
-  // After the click that gave the focus has placed its cursor.
-  QTimer::singleShot(0, this, [this] {
-    if (!hasFocus()) return;
-    selectAll();
-    show_all();
-  });
+  switch (event->reason()) {
+    case Qt::MouseFocusReason:
+      break;  // the click's release opens it
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+      QTimer::singleShot(0, this, [this] { open_list(); });
+      break;
+    default:
+      break;
+  }
+}
+
+// A click opens the list, also when the picker had the focus already. It
+// waits for the release, which would otherwise land on the fresh popup and
+// close it.
+void ComboPicker::mouseReleaseEvent(QMouseEvent* event) {
+  QLineEdit::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton && !completer_->popup()->isVisible()) open_list();
+}
+
+void ComboPicker::open_list() {
+  if (!hasFocus()) return;
+  selectAll();
+  show_all();
 }
 
 void ComboPicker::focusOutEvent(QFocusEvent* event) {

@@ -29,9 +29,11 @@ class ComboPicker : public QLineEdit {
  protected:
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   void show_all();
+  void open_list();
 
   QStringList options_;
   QString selected_;

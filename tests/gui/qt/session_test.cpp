@@ -146,11 +146,11 @@ TEST_F(SessionTest, AComboChoiceSendsItsMessageAndTypingOnlyNarrows) {
   ASSERT_TRUE(state);
   auto* picker = session->window().findChild<ComboPicker*>();
   ASSERT_TRUE(picker);
-  picker->setFocus(Qt::MouseFocusReason);
+  QTest::mouseClick(picker, Qt::LeftButton);
   settle();
   auto* popup = picker->list()->popup();
   EXPECT_TRUE(popup->isVisible());
-  EXPECT_EQ(picker->list()->completionCount(), 4);  // every option on focus
+  EXPECT_EQ(picker->list()->completionCount(), 4);  // every option on a click
 
   QTest::keyClicks(picker, "2");
   settle();
