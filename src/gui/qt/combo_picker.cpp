@@ -4,6 +4,7 @@
 #include <QAbstractProxyModel>
 #include <QCompleter>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStringListModel>
 #include <QTimer>
@@ -50,21 +51,16 @@ void ComboPicker::show_all() {
   completer_->complete();
 }
 
-void ComboPicker::focusInEvent(QFocusEvent* event) {
-  QLineEdit::focusInEvent(event);
-  // The list opens when the user comes to the picker, not when the focus
-  // lands here because the widget that held it went away.
-  switch (event->reason()) {
-    case Qt::MouseFocusReason:
-      break;  // the click's release opens it
-    case Qt::TabFocusReason:
-    case Qt::BacktabFocusReason:
-    case Qt::ShortcutFocusReason:
-      QTimer::singleShot(0, this, [this] { open_list(); });
-      break;
-    default:
-      break;
+// The list opens at the user's request only: a click, or the down arrow.
+// Qt moves the focus here by itself when the focused widget goes away (a
+// page change), with the same reason as a Tab press, so focus alone opens
+// nothing; an open list would also swallow the next click elsewhere.
+void ComboPicker::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Down && !completer_->popup()->isVisible()) {
+    open_list();
+    return;
   }
+  QLineEdit::keyPressEvent(event);
 }
 
 // A click opens the list, also when the picker had the focus already. It

@@ -27,7 +27,7 @@ class ComboPicker : public QLineEdit {
   void chosen(int index);
 
  protected:
-  void focusInEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
