@@ -1,6 +1,8 @@
 """The real program's window under Xvfb: title, size, level, class, close."""
 
+import json
 import os
+import signal
 import subprocess
 import sys
 import unittest
@@ -67,6 +69,20 @@ class Window(unittest.TestCase):
         request_close(self.x.display, wid)
         self.assertEqual(self.app.wait(timeout=15), 0)
         self.assertFalse(os.path.exists(self.homes.data_file), "nothing is written before the first change")
+
+    def test_termination_signal_saves_the_last_change_first(self):
+        wid = wait_for(self.window_id, what="the window")
+        wait_for(lambda: "nelvi v0.1.1" in self.prop(wid, "_NET_WM_NAME"), what="the title")
+        self.x.run("xdotool", "type", "--delay", "20", "Buy milk")
+        self.x.run("xdotool", "key", "Return")
+        # Typed while the first save pauses: only a later save writes it.
+        self.x.run("xdotool", "type", "--delay", "20", "draft")
+        self.app.send_signal(signal.SIGTERM)
+        self.assertEqual(self.app.wait(timeout=15), 0)
+        with open(self.homes.data_file) as f:
+            state = json.load(f)
+        self.assertEqual([t["description"] for t in state["tasks"]], ["Buy milk"])
+        self.assertEqual(state["input_value"], "draft")
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 #include "gui/allocator.hpp"
 #include "gui/qt/display_check.hpp"
 #include "gui/qt/session.hpp"
+#include "gui/qt/termination_signals.hpp"
 #include "gui/qt/window_setup.hpp"
 
 namespace nelvi::gui::qt {
@@ -48,6 +49,8 @@ std::optional<std::string> run(UntypedProgram program, Settings settings) {
 
   Session session(std::move(program), std::move(settings));
   QObject::connect(&session, &Session::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+  TerminationSignals termination;
+  QObject::connect(&termination, &TerminationSignals::requested, &session.window(), &QWidget::close);
   session.start();
   app.exec();
   return std::nullopt;
