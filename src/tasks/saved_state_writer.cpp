@@ -44,22 +44,9 @@ void put_uuid(TextBuffer& out, const Uuid& id) {
   out.put('"');
 }
 
-// "hh:mm:ss.f" with the fraction trimmed of trailing zeros to one digit.
 void put_time(TextBuffer& out, const TimeOfDay& time) {
   out.put('"');
-  out.put_fixed(time.hour, 2);
-  out.put(':');
-  out.put_fixed(time.minute, 2);
-  out.put(':');
-  out.put_fixed(time.second, 2);
-  out.put('.');
-  std::uint32_t fraction = time.nanosecond;
-  int width = 9;
-  while (width > 1 && fraction % 10 == 0) {
-    fraction /= 10;
-    --width;
-  }
-  out.put_fixed(fraction, width);
+  time.put_to(out);
   out.put('"');
 }
 

@@ -36,6 +36,14 @@ class TextBuffer {
     }
     used_ += static_cast<std::size_t>(n);
   }
+  // "hh:mm:ss".
+  void put_clock(std::uint8_t hour, std::uint8_t minute, std::uint8_t second) {
+    put_fixed(hour, 2);
+    put(':');
+    put_fixed(minute, 2);
+    put(':');
+    put_fixed(second, 2);
+  }
   // `value` in decimal without leading zeros.
   void put_unsigned(std::uint64_t value) {
     char digits[20];

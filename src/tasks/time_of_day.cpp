@@ -1,23 +1,25 @@
 #include "tasks/time_of_day.hpp"
 
-#include "tasks/digits.hpp"
+#include "tasks/text_buffer.hpp"
 
 namespace nelvi::tasks {
 
-void TimeOfDay::append_to(std::string& out) const {
-  detail::append_fixed(out, hour, 2);
-  out.push_back(':');
-  detail::append_fixed(out, minute, 2);
-  out.push_back(':');
-  detail::append_fixed(out, second, 2);
-  out.push_back('.');
+void TimeOfDay::put_to(TextBuffer& out) const {
+  out.put_clock(hour, minute, second);
+  out.put('.');
   std::uint32_t fraction = nanosecond;
   int width = 9;
   while (width > 1 && fraction % 10 == 0) {
     fraction /= 10;
     --width;
   }
-  detail::append_fixed(out, fraction, width);
+  out.put_fixed(fraction, width);
+}
+
+void TimeOfDay::append_to(std::string& out) const {
+  TextBuffer buffer(18);
+  put_to(buffer);
+  out += std::move(buffer).take();
 }
 
 std::string TimeOfDay::to_string() const {

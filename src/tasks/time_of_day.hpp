@@ -5,6 +5,8 @@
 
 namespace nelvi::tasks {
 
+class TextBuffer;
+
 // A wall-clock time without date or offset.
 struct TimeOfDay {
   std::uint8_t hour = 0;        // 0..23
@@ -14,6 +16,7 @@ struct TimeOfDay {
 
   // "hh:mm:ss.f" with the nine-digit fraction trimmed of trailing zeros,
   // keeping at least one digit.
+  void put_to(TextBuffer& out) const;  // needs room for 18 bytes
   void append_to(std::string& out) const;
   std::string to_string() const;
 

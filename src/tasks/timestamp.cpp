@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "tasks/digits.hpp"
+#include "tasks/text_buffer.hpp"
 
 namespace nelvi::tasks {
 
@@ -37,29 +37,27 @@ Timestamp::SysNanos Timestamp::instant() const {
 
 bool Timestamp::append_to(std::string& out) const {
   if (offset_seconds % 60 != 0) return false;
-  out.push_back(year < 0 ? '-' : '+');
-  detail::append_fixed(out, static_cast<std::uint64_t>(std::abs(static_cast<long long>(year))), 6);
-  out.push_back('-');
-  detail::append_fixed(out, month, 2);
-  out.push_back('-');
-  detail::append_fixed(out, day, 2);
-  out.push_back('T');
-  detail::append_fixed(out, hour, 2);
-  out.push_back(':');
-  detail::append_fixed(out, minute, 2);
-  out.push_back(':');
-  detail::append_fixed(out, second, 2);
-  out.push_back('.');
-  detail::append_fixed(out, nanosecond, 9);
+  TextBuffer text(38);
+  text.put(year < 0 ? '-' : '+');
+  text.put_fixed(static_cast<std::uint64_t>(std::abs(static_cast<long long>(year))), 6);
+  text.put('-');
+  text.put_fixed(month, 2);
+  text.put('-');
+  text.put_fixed(day, 2);
+  text.put('T');
+  text.put_clock(hour, minute, second);
+  text.put('.');
+  text.put_fixed(nanosecond, 9);
   if (offset_seconds == 0) {
-    out.push_back('Z');
-    return true;
+    text.put('Z');
+  } else {
+    const int magnitude = std::abs(offset_seconds) / 60;
+    text.put(offset_seconds < 0 ? '-' : '+');
+    text.put_fixed(static_cast<std::uint64_t>(magnitude / 60), 2);
+    text.put(':');
+    text.put_fixed(static_cast<std::uint64_t>(magnitude % 60), 2);
   }
-  const int magnitude = std::abs(offset_seconds) / 60;
-  out.push_back(offset_seconds < 0 ? '-' : '+');
-  detail::append_fixed(out, static_cast<std::uint64_t>(magnitude / 60), 2);
-  out.push_back(':');
-  detail::append_fixed(out, static_cast<std::uint64_t>(magnitude % 60), 2);
+  out += std::move(text).take();
   return true;
 }
 

@@ -15,25 +15,21 @@ NELVI = os.environ.get("NELVI_BINARY", "build/src/nelvi")
 
 class NoDisplay(unittest.TestCase):
     def test_exits_1_with_an_error_line(self):
-        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
-        homes = Homes()
-        try:
-            result = subprocess.run([NELVI], env=homes.apply(env), capture_output=True, text=True, timeout=30)
-        finally:
-            homes.remove()
-        self.assertEqual(result.returncode, 1, result.stderr)
-        self.assertTrue(result.stderr.startswith("Error: "), result.stderr)
-
-    def test_unreachable_display_exits_1_too(self):
-        env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
-        env["DISPLAY"] = ":4093"
-        homes = Homes()
-        try:
-            result = subprocess.run([NELVI], env=homes.apply(env), capture_output=True, text=True, timeout=30)
-        finally:
-            homes.remove()
-        self.assertEqual(result.returncode, 1, result.stderr)
-        self.assertTrue(result.stderr.startswith("Error: "), result.stderr)
+        cases = {"no display at all": None, "an unreachable display": ":4093"}
+        for case, display in cases.items():
+            with self.subTest(case):
+                env = {k: v for k, v in os.environ.items()
+                       if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+                if display:
+                    env["DISPLAY"] = display
+                homes = Homes()
+                try:
+                    result = subprocess.run([NELVI], env=homes.apply(env), capture_output=True, text=True,
+                                            timeout=30)
+                finally:
+                    homes.remove()
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertTrue(result.stderr.startswith("Error: "), result.stderr)
 
 
 class Window(unittest.TestCase):
