@@ -42,7 +42,8 @@ class CrashSafety(Journey):
         while rounds < ROUNDS and time.monotonic() < deadline:
             app = Nelvi(self.homes, self.x.env(), accessible=False)
             self.runs.append(app)
-            wait_for(app.window_id, timeout=10, what="the window")
+            wait_for(lambda: app.window_id() or app.process.poll() is not None, timeout=30, what="the window")
+            self.assertIsNone(app.process.poll(), f"round {rounds}: the program ended at start-up: {app.stderr}")
             time.sleep(0.4)  # past the load: keys typed while loading are dropped by design
             typist = subprocess.Popen(
                 ["sh", "-c", f"for i in $(seq 40); do xdotool type --delay 8 r{rounds}t$i; xdotool key Return; done"],
