@@ -77,7 +77,7 @@ void map_handlers(Handlers& h, const std::shared_ptr<F>& f) {
 
 template <class A, class F>
 void map_tree(Node& node, const std::shared_ptr<F>& f) {
-  if (!node.handlers.empty()) map_handlers<A>(node.handlers, f);
+  if (!node.handlers.empty()) map_handlers<A>(node.handlers.edit(), f);
   for (auto& child : node.children) map_tree<A>(child, f);
 }
 

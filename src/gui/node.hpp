@@ -3,6 +3,7 @@
 #include <any>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -38,13 +39,50 @@ struct Handlers {
   bool empty() const { return !on_text && !on_toggle && !on_select && !on_press; }
 };
 
+// A node's handlers, kept apart on the heap: most widgets (texts, rows,
+// columns) have none, and a node without them stays small and cheap to move.
+// Copies are deep; a missing set reads as an empty one.
+class HandlerSlot {
+ public:
+  HandlerSlot() = default;
+  HandlerSlot(Handlers handlers)  // NOLINT: implicit on purpose
+      : handlers_(handlers.empty() ? nullptr : std::make_unique<Handlers>(std::move(handlers))) {}
+  HandlerSlot(const HandlerSlot& other) : handlers_(copy(other)) {}
+  HandlerSlot& operator=(const HandlerSlot& other) {
+    if (this != &other) handlers_ = copy(other);
+    return *this;
+  }
+  HandlerSlot(HandlerSlot&&) noexcept = default;
+  HandlerSlot& operator=(HandlerSlot&&) noexcept = default;
+
+  const Handlers* operator->() const { return handlers_ ? handlers_.get() : &none(); }
+  const Handlers& operator*() const { return *operator->(); }
+  bool empty() const { return !handlers_ || handlers_->empty(); }
+  // The set to change, made when there was none.
+  Handlers& edit() {
+    if (!handlers_) handlers_ = std::make_unique<Handlers>();
+    return *handlers_;
+  }
+
+ private:
+  static std::unique_ptr<Handlers> copy(const HandlerSlot& other) {
+    return other.handlers_ ? std::make_unique<Handlers>(*other.handlers_) : nullptr;
+  }
+  static const Handlers& none() {
+    static const Handlers empty;
+    return empty;
+  }
+
+  std::unique_ptr<Handlers> handlers_;
+};
+
 // One widget of the tree with its children. Containers, buttons and
 // scrollables have one child; columns and rows any number.
 struct Node {
   Widget widget;
   std::vector<Node> children;
   Key key;  // used for the children of a keyed column
-  Handlers handlers;
+  HandlerSlot handlers;
 
   // Equal properties, keys and children; handlers are not compared (they are
   // rebound on every render, whatever they are).

@@ -34,21 +34,21 @@ const W* props(const Node* node) {
 
 template <class Msg>
 std::optional<Msg> press(const Node* node) {
-  if (!node || !node->handlers.on_press) return std::nullopt;
-  return *std::any_cast<Msg>(&*node->handlers.on_press);
+  if (!node || !node->handlers->on_press) return std::nullopt;
+  return *std::any_cast<Msg>(&*node->handlers->on_press);
 }
 
 template <class Msg>
 std::optional<Msg> type(const Node* node, std::string text) {
-  if (!node || !node->handlers.on_text) return std::nullopt;
-  auto any = node->handlers.on_text(std::move(text));
+  if (!node || !node->handlers->on_text) return std::nullopt;
+  auto any = node->handlers->on_text(std::move(text));
   return *std::any_cast<Msg>(&any);
 }
 
 template <class Msg>
 std::optional<Msg> toggle(const Node* node, bool state) {
-  if (!node || !node->handlers.on_toggle) return std::nullopt;
-  auto any = node->handlers.on_toggle(state);
+  if (!node || !node->handlers->on_toggle) return std::nullopt;
+  auto any = node->handlers->on_toggle(state);
   return *std::any_cast<Msg>(&any);
 }
 
@@ -56,10 +56,10 @@ std::optional<Msg> toggle(const Node* node, bool state) {
 template <class Msg>
 std::optional<Msg> choose(const Node* node, std::string_view option) {
   const auto* combo = props<ComboBox>(node);
-  if (!combo || !node->handlers.on_select) return std::nullopt;
+  if (!combo || !node->handlers->on_select) return std::nullopt;
   for (std::size_t i = 0; i < combo->options.size(); ++i) {
     if (combo->options[i] == option) {
-      auto any = node->handlers.on_select(i);
+      auto any = node->handlers->on_select(i);
       return *std::any_cast<Msg>(&any);
     }
   }

@@ -164,10 +164,7 @@ class WaylandJourney(unittest.TestCase):
         self.assertEqual(leftovers, [], "only the data file is left beside itself")
 
     # The check box's accessibility action is Qt's "Toggle", which flips the
-    # box without the click the program listens for: the box shows ticked
-    # while the task stays open and nothing is saved. Remove the marker once
-    # a toggle from assistive technology completes the task.
-    @unittest.expectedFailure
+    # box without a click: the task must be completed all the same.
     def test_ticking_a_row_check_box_through_its_action_completes_the_task(self):
         a, b, c = (expected_fields(t) for t in (self.a, self.b, self.c))
         app = self.start()

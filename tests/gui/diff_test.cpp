@@ -127,7 +127,7 @@ TEST(Diff, OnlyTheChangedLeafIsUpdated) {
 TEST(Diff, HandlersAloneGiveNoSteps) {
   auto before = keyed_rows({1, 2});
   auto after = keyed_rows({1, 2});
-  after.children[0].children[1].handlers.on_press = std::any(5);
+  after.children[0].children[1].handlers.edit().on_press = std::any(5);
   EXPECT_TRUE(diff(before, after).empty());
 }
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QScrollArea>
 
 #include "gui/qt/combo_picker.hpp"
@@ -39,7 +40,7 @@ struct Creator {
   WidgetFactory& factory;
   Send send;
 
-  const Handlers* handlers() const { return live.binding->node ? &live.binding->node->handlers : nullptr; }
+  const Handlers* handlers() const { return live.binding->node ? &*live.binding->node->handlers : nullptr; }
 
   void operator()(const Container&) {
     auto* w = new StyledContainer;
@@ -67,10 +68,10 @@ struct Creator {
     auto* edit = new QLineEdit;
     auto b = live.binding;
     QObject::connect(edit, &QLineEdit::textEdited, edit, [b, send = send](const QString& text) {
-      if (b->node && b->node->handlers.on_text) send(b->node->handlers.on_text(text.toStdString()));
+      if (b->node && b->node->handlers->on_text) send(b->node->handlers->on_text(text.toStdString()));
     });
     QObject::connect(edit, &QLineEdit::returnPressed, edit, [b, send = send] {
-      if (b->node && b->node->handlers.on_press) send(*b->node->handlers.on_press);
+      if (b->node && b->node->handlers->on_press) send(*b->node->handlers->on_press);
     });
     live.widget = edit;
   }
@@ -100,7 +101,7 @@ struct Creator {
     auto* picker = new ComboPicker;
     auto b = live.binding;
     QObject::connect(picker, &ComboPicker::chosen, picker, [b, send = send](int index) {
-      if (b->node && b->node->handlers.on_select) send(b->node->handlers.on_select(static_cast<std::size_t>(index)));
+      if (b->node && b->node->handlers->on_select) send(b->node->handlers->on_select(static_cast<std::size_t>(index)));
     });
     QObject::connect(picker, &ComboPicker::typed, picker, [b](const QString& text) {
       const auto* combo = b->node ? std::get_if<ComboBox>(&b->node->widget) : nullptr;
@@ -118,13 +119,15 @@ struct Creator {
   void connect_press(QAbstractButton* button) {
     auto b = live.binding;
     QObject::connect(button, &QAbstractButton::clicked, button, [b, send = send] {
-      if (b->node && b->node->handlers.on_press) send(*b->node->handlers.on_press);
+      if (b->node && b->node->handlers->on_press) send(*b->node->handlers->on_press);
     });
   }
   void connect_toggle(QAbstractButton* button) {
     auto b = live.binding;
-    QObject::connect(button, &QAbstractButton::clicked, button, [b, send = send](bool on) {
-      if (b->node && b->node->handlers.on_toggle) send(b->node->handlers.on_toggle(on));
+    // toggled, not clicked: a screen reader's toggle action clicks nothing.
+    // The backend's own changes are made with the signals blocked.
+    QObject::connect(button, &QAbstractButton::toggled, button, [b, send = send](bool on) {
+      if (b->node && b->node->handlers->on_toggle) send(b->node->handlers->on_toggle(on));
     });
   }
 };
@@ -138,10 +141,16 @@ void collect_texts(const Node& node, QStringList& out) {
 void put_back_values(LiveNode& live, const Node& node) {
   if (const auto* c = std::get_if<Checkbox>(&node.widget)) {
     auto* box = static_cast<QAbstractButton*>(live.widget);
-    if (box->isChecked() != c->checked) box->setChecked(c->checked);
+    if (box->isChecked() != c->checked) {
+      QSignalBlocker quiet(box);
+      box->setChecked(c->checked);
+    }
   } else if (const auto* t = std::get_if<Toggler>(&node.widget)) {
     auto* toggler = static_cast<QAbstractButton*>(live.widget);
-    if (toggler->isChecked() != t->is_on) toggler->setChecked(t->is_on);
+    if (toggler->isChecked() != t->is_on) {
+      QSignalBlocker quiet(toggler);
+      toggler->setChecked(t->is_on);
+    }
   } else if (const auto* r = std::get_if<Radio>(&node.widget)) {
     auto* radio = static_cast<QAbstractButton*>(live.widget);
     if (radio->isChecked() != r->selected) radio->setChecked(r->selected);
@@ -149,10 +158,10 @@ void put_back_values(LiveNode& live, const Node& node) {
     auto* edit = static_cast<QLineEdit*>(live.widget);
     const QString value = QString::fromStdString(i->value);
     if (edit->text() != value) edit->setText(value);
-    edit->setReadOnly(!node.handlers.on_text);
+    edit->setReadOnly(!node.handlers->on_text);
   } else if (const auto* props = std::get_if<Button>(&node.widget)) {
     auto* button = static_cast<QAbstractButton*>(live.widget);
-    button->setEnabled(node.handlers.on_press.has_value());
+    button->setEnabled(node.handlers->on_press.has_value());
     QStringList texts;
     if (props->accessible_name.empty()) collect_texts(node, texts);
     const QString name =

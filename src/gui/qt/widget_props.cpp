@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QScrollArea>
 
 #include "gui/fluid_length.hpp"
@@ -105,7 +106,10 @@ struct PropsApplier {
   void operator()(const Checkbox& c) {
     auto* box = static_cast<QCheckBox*>(live.widget);
     if (box->text() != qstr(c.label)) box->setText(qstr(c.label));
-    if (box->isChecked() != c.checked) box->setChecked(c.checked);
+    if (box->isChecked() != c.checked) {
+      QSignalBlocker quiet(box);
+      box->setChecked(c.checked);
+    }
     // A style sheet of its own costs; the usual size needs none.
     const QString sheet = pixels(c.box_size) == default_box_size
                               ? QString()
@@ -117,7 +121,10 @@ struct PropsApplier {
   void operator()(const Toggler& t) {
     auto* toggler = static_cast<TogglerSwitch*>(live.widget);
     if (toggler->text() != qstr(t.label)) toggler->setText(qstr(t.label));
-    if (toggler->isChecked() != t.is_on) toggler->setChecked(t.is_on);
+    if (toggler->isChecked() != t.is_on) {
+      QSignalBlocker quiet(toggler);
+      toggler->setChecked(t.is_on);
+    }
     apply_font(*toggler, 0, ctx.default_text_size);
     apply_lengths(*toggler, t.width, shrink);
   }

@@ -106,6 +106,12 @@ TEST_F(AppliedTree, ACheckBoxSetByTheStateSendsNothingAndAnIgnoredClickIsUndone)
   EXPECT_EQ(std::get<bool>(sent[0]), false);
   render(view(true));  // the update kept it checked
   EXPECT_TRUE(box->isChecked());
+  EXPECT_EQ(sent.size(), 1u) << "putting the state back sends nothing";
+
+  // A screen reader's toggle action flips the box without a click.
+  box->toggle();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(std::get<bool>(sent[1]), false);
 }
 
 TEST_F(AppliedTree, KeyedRowsKeepTheirInputStateWhenOthersGoOrMove) {
