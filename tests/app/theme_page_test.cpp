@@ -38,7 +38,8 @@ TEST(ThemePage, ChoosingAThemeSendsIt) {
 }
 
 TEST(ThemePage, ConfirmIsPrimaryWithTheDefaultMargin) {
-  const auto* ok = button_labelled(theme_page_of(ThemeChoice::Light), "确定");
+  const auto root = theme_page_of(ThemeChoice::Light);
+  const auto* ok = button_labelled(root, "确定");
   ASSERT_NE(ok, nullptr);
   EXPECT_EQ(gt::props<gui::Button>(ok)->role, gui::ButtonRole::Primary);
   EXPECT_EQ(gt::props<gui::Button>(ok)->padding, gui::Padding(5, 10));
