@@ -20,44 +20,36 @@ Row icon_button(char32_t glyph, float size, gui::Padding padding, gui::ButtonRol
 }
 
 Row normal_row(const tasks::Task& task, std::uint64_t position) {
-  std::vector<Row> children;
-  children.reserve(3);
-  children.push_back(gui::text<TaskMessage>(
-      {.content = row_label(task, position), .size = row_text_size, .width = gui::fill, .wrap = true}));
-  children.push_back(
-      icon_button(icon::pencil, 22, 10, gui::ButtonRole::Text, "编辑", TaskMessage(row::BeginEdit{})));
-  children.push_back(gui::checkbox<TaskMessage>(
-      {.checked = task.completed, .box_size = 17},
-      [](bool checked) { return TaskMessage(row::SetCompleted{checked}); }));
   return gui::row<TaskMessage>(
-      {.spacing = row_spacing, .width = gui::fill, .align_y = gui::Alignment::Center}, std::move(children));
+      {.spacing = row_spacing, .width = gui::fill, .align_y = gui::Alignment::Center},
+      {gui::text<TaskMessage>(
+           {.content = row_label(task, position), .size = row_text_size, .width = gui::fill, .wrap = true}),
+       icon_button(icon::pencil, 22, 10, gui::ButtonRole::Text, "编辑", TaskMessage(row::BeginEdit{})),
+       gui::checkbox<TaskMessage>({.checked = task.completed, .box_size = 17},
+                                  [](bool checked) { return TaskMessage(row::SetCompleted{checked}); })});
 }
 
 Row editing_row(const tasks::Task& task, std::uint64_t position) {
   const gui::Padding arrow_padding{10, 0};
-  std::vector<Row> children;
-  children.reserve(6);
-  children.push_back(
-      gui::text<TaskMessage>({.content = std::to_string(position + 1) + ".", .size = row_text_size}));
-  children.push_back(gui::text_input<TaskMessage>(
-      {.id = task_input_id(position),
-       .placeholder = "描述你的任务...",
-       .value = task.description,
-       .padding = 10,
-       .width = gui::fill},
-      [](std::string text) { return TaskMessage(row::EditText{std::move(text)}); },
-      TaskMessage(row::EndEdit{})));
-  children.push_back(icon_button(icon::up, gui::default_text_size, arrow_padding, gui::ButtonRole::Text,
-                                 "上移", TaskMessage(row::MoveUp{})));
-  children.push_back(icon_button(icon::down, gui::default_text_size, arrow_padding, gui::ButtonRole::Text,
-                                 "下移", TaskMessage(row::MoveDown{})));
-  children.push_back(icon_button(icon::trash, gui::default_text_size, 10, gui::ButtonRole::Danger, "删除",
-                                 TaskMessage(row::Remove{})));
-  children.push_back(gui::button<TaskMessage>({.padding = 10, .role = gui::ButtonRole::Primary},
-                                              gui::text<TaskMessage>({.content = "确认"}),
-                                              TaskMessage(row::EndEdit{})));
   return gui::row<TaskMessage>(
-      {.spacing = row_spacing, .width = gui::fill, .align_y = gui::Alignment::Center}, std::move(children));
+      {.spacing = row_spacing, .width = gui::fill, .align_y = gui::Alignment::Center},
+      {gui::text<TaskMessage>({.content = std::to_string(position + 1) + ".", .size = row_text_size}),
+       gui::text_input<TaskMessage>(
+           {.id = task_input_id(position),
+            .placeholder = "描述你的任务...",
+            .value = task.description,
+            .padding = 10,
+            .width = gui::fill},
+           [](std::string text) { return TaskMessage(row::EditText{std::move(text)}); },
+           TaskMessage(row::EndEdit{})),
+       icon_button(icon::up, gui::default_text_size, arrow_padding, gui::ButtonRole::Text, "上移",
+                   TaskMessage(row::MoveUp{})),
+       icon_button(icon::down, gui::default_text_size, arrow_padding, gui::ButtonRole::Text, "下移",
+                   TaskMessage(row::MoveDown{})),
+       icon_button(icon::trash, gui::default_text_size, 10, gui::ButtonRole::Danger, "删除",
+                   TaskMessage(row::Remove{})),
+       gui::button<TaskMessage>({.padding = 10, .role = gui::ButtonRole::Primary},
+                                gui::text<TaskMessage>({.content = "确认"}), TaskMessage(row::EndEdit{}))});
 }
 
 }  // namespace

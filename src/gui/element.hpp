@@ -4,6 +4,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <type_traits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,19 +65,33 @@ const Msg& message_in(const std::any& value) {
   return *std::any_cast<Msg>(&value);
 }
 
-template <class A, class F>
-void map_handlers(Handlers& h, const std::shared_ptr<F>& f) {
-  if (h.on_text)
-    h.on_text = [g = std::move(h.on_text), f](std::string s) { return std::any((*f)(message_in<A>(g(std::move(s))))); };
-  if (h.on_toggle)
-    h.on_toggle = [g = std::move(h.on_toggle), f](bool b) { return std::any((*f)(message_in<A>(g(b)))); };
-  if (h.on_select)
-    h.on_select = [g = std::move(h.on_select), f](std::size_t i) { return std::any((*f)(message_in<A>(g(i)))); };
-  if (h.on_press) h.on_press = std::any((*f)(message_in<A>(*h.on_press)));
+// `f` is copied into each handler that needs it; the functions map is used
+// with capture a position or so, and a copy costs less than sharing one.
+// Whether a callback was given: nullptr or an empty std::function mean none.
+template <class F>
+constexpr bool given(const F& f) {
+  if constexpr (std::is_same_v<F, std::nullptr_t>) {
+    return false;
+  } else if constexpr (std::is_constructible_v<bool, const F&>) {
+    return static_cast<bool>(f);
+  } else {
+    return true;
+  }
 }
 
 template <class A, class F>
-void map_tree(Node& node, const std::shared_ptr<F>& f) {
+void map_handlers(Handlers& h, const F& f) {
+  if (h.on_text)
+    h.on_text = [g = std::move(h.on_text), f](std::string s) { return std::any(f(message_in<A>(g(std::move(s))))); };
+  if (h.on_toggle)
+    h.on_toggle = [g = std::move(h.on_toggle), f](bool b) { return std::any(f(message_in<A>(g(b)))); };
+  if (h.on_select)
+    h.on_select = [g = std::move(h.on_select), f](std::size_t i) { return std::any(f(message_in<A>(g(i)))); };
+  if (h.on_press) h.on_press = std::any(f(message_in<A>(*h.on_press)));
+}
+
+template <class A, class F>
+void map_tree(Node& node, const F& f) {
   if (!node.handlers.empty()) map_handlers<A>(node.handlers.edit(), f);
   for (auto& child : node.children) map_tree<A>(child, f);
 }
@@ -87,7 +102,7 @@ void map_tree(Node& node, const std::shared_ptr<F>& f) {
 template <class B, class A, class F>
 Element<B> map(Element<A> element, F f) {
   Node node = std::move(element).node();
-  detail::map_tree<A>(node, std::make_shared<F>(std::move(f)));
+  detail::map_tree<A>(node, f);
   return Element<B>(std::move(node));
 }
 
@@ -107,11 +122,15 @@ Element<Msg> image(Image props) {
 }
 
 // Every edit sends on_input with the whole new content; Enter sends on_submit.
-template <class Msg>
-Element<Msg> text_input(TextInput props, std::function<Msg(std::string)> on_input,
-                        std::optional<Msg> on_submit = std::nullopt) {
+// The callables are kept as they are, not in a std::function of their own:
+// a capture-less lambda then fits the handler without an allocation.
+template <class Msg, class OnInput = std::function<Msg(std::string)>>
+Element<Msg> text_input(TextInput props, OnInput on_input, std::optional<Msg> on_submit = std::nullopt) {
   Handlers h;
-  if (on_input) h.on_text = [f = std::move(on_input)](std::string s) { return std::any(f(std::move(s))); };
+  if constexpr (!std::is_same_v<OnInput, std::nullptr_t>) {
+    if (detail::given(on_input))
+      h.on_text = [f = std::move(on_input)](std::string s) { return std::any(Msg(f(std::move(s)))); };
+  }
   if (on_submit) h.on_press = std::any(std::move(*on_submit));
   return Element<Msg>(detail::leaf<Msg>(std::move(props), std::move(h)));
 }
@@ -125,17 +144,21 @@ Element<Msg> button(Button props, Element<Msg> content, std::optional<Msg> on_pr
   return Element<Msg>(std::move(node));
 }
 
-template <class Msg>
-Element<Msg> checkbox(Checkbox props, std::function<Msg(bool)> on_toggle) {
+template <class Msg, class OnToggle = std::function<Msg(bool)>>
+Element<Msg> checkbox(Checkbox props, OnToggle on_toggle) {
   Handlers h;
-  if (on_toggle) h.on_toggle = [f = std::move(on_toggle)](bool b) { return std::any(f(b)); };
+  if constexpr (!std::is_same_v<OnToggle, std::nullptr_t>) {
+    if (detail::given(on_toggle)) h.on_toggle = [f = std::move(on_toggle)](bool b) { return std::any(Msg(f(b))); };
+  }
   return Element<Msg>(detail::leaf<Msg>(std::move(props), std::move(h)));
 }
 
-template <class Msg>
-Element<Msg> toggler(Toggler props, std::function<Msg(bool)> on_toggle) {
+template <class Msg, class OnToggle = std::function<Msg(bool)>>
+Element<Msg> toggler(Toggler props, OnToggle on_toggle) {
   Handlers h;
-  if (on_toggle) h.on_toggle = [f = std::move(on_toggle)](bool b) { return std::any(f(b)); };
+  if constexpr (!std::is_same_v<OnToggle, std::nullptr_t>) {
+    if (detail::given(on_toggle)) h.on_toggle = [f = std::move(on_toggle)](bool b) { return std::any(Msg(f(b))); };
+  }
   return Element<Msg>(detail::leaf<Msg>(std::move(props), std::move(h)));
 }
 
