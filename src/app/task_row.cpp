@@ -25,7 +25,7 @@ Row normal_row(const tasks::Task& task, std::uint64_t position) {
       {gui::text<TaskMessage>(
            {.content = row_label(task, position), .size = row_text_size, .width = gui::fill, .wrap = true}),
        icon_button(icon::pencil, 22, 10, gui::ButtonRole::Text, "编辑", TaskMessage(row::BeginEdit{})),
-       gui::checkbox<TaskMessage>({.checked = task.completed, .box_size = 17},
+       gui::checkbox<TaskMessage>({.checked = task.completed, .box_size = 17, .accessible_name = "完成"},
                                   [](bool checked) { return TaskMessage(row::SetCompleted{checked}); })});
 }
 

@@ -99,6 +99,7 @@ struct Checkbox {
   float box_size = 16;
   float text_size = default_text_size;
   Length width = shrink;
+  std::string accessible_name;  // for a box without a label
   friend bool operator==(const Checkbox&, const Checkbox&) = default;
 };
 

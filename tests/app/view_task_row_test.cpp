@@ -25,6 +25,7 @@ TEST(TaskRow, NormalFormShowsLabelEditButtonAndCheckBox) {
   EXPECT_TRUE(gt::props<gui::Checkbox>(boxes[0])->checked);
   EXPECT_EQ(gt::props<gui::Checkbox>(boxes[0])->box_size, 17);
   EXPECT_EQ(gt::props<gui::Checkbox>(boxes[0])->label, "");
+  EXPECT_EQ(gt::props<gui::Checkbox>(boxes[0])->accessible_name, "完成") << "a screen reader can name it";
   EXPECT_TRUE(all_of<gui::TextInput>(*rows[1]).empty());
 
   const auto toggled = row_event(gt::toggle<Message>(boxes[0], false));

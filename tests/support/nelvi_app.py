@@ -55,6 +55,10 @@ class Widget:
         return f"<{self.role} {self.name!r} {self.description!r} {self.extents}>"
 
 
+# The accessible name of a row's check box, which shows no label.
+ROW_CHECK_BOX = "完成"
+
+
 class Nelvi:
     """One run of the program. `display_env` names the window system; the
     process gets accessibility switched on and its own homes."""
@@ -166,7 +170,7 @@ class Nelvi:
         widgets = self.widgets()
         labels = sorted((w for w in widgets if w.role == "label" and _is_row_label(w.name)),
                         key=lambda w: w.extents[1])
-        boxes = [w for w in widgets if w.role == "check box" and not w.name]
+        boxes = [w for w in widgets if w.role == "check box" and w.name == ROW_CHECK_BOX]
         rows = []
         for label in labels:
             _, top, _, height = label.extents
@@ -253,7 +257,7 @@ class Nelvi:
 
     def row_check_boxes(self):
         """The rows' check boxes, top to bottom."""
-        return sorted((w for w in self.widgets() if w.role == "check box" and not w.name),
+        return sorted((w for w in self.widgets() if w.role == "check box" and w.name == ROW_CHECK_BOX),
                       key=lambda w: w.extents[1])
 
 

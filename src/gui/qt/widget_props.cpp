@@ -106,6 +106,7 @@ struct PropsApplier {
   void operator()(const Checkbox& c) {
     auto* box = static_cast<QCheckBox*>(live.widget);
     if (box->text() != qstr(c.label)) box->setText(qstr(c.label));
+    if (box->accessibleName() != qstr(c.accessible_name)) box->setAccessibleName(qstr(c.accessible_name));
     if (box->isChecked() != c.checked) {
       QSignalBlocker quiet(box);
       box->setChecked(c.checked);
