@@ -16,7 +16,9 @@ class Differ {
     }
     if (!(before.widget == after.widget) || !(before.key == after.key))
       out_.push_back(change::Update{path, &after});
-    if (before.children == after.children) return;
+    // No comparison of the children as a whole first: each child compares
+    // itself below, and a second walk of a large list is what a frame can't
+    // afford.
     if (std::holds_alternative<KeyedColumn>(after.widget))
       keyed_children(before.children, after.children, path);
     else
@@ -95,7 +97,6 @@ class Differ {
 
 std::vector<Change> diff(const Node& before, const Node& after) {
   std::vector<Change> out;
-  if (before == after) return out;
   Path path;
   Differ(out).node(before, after, path);
   return out;
