@@ -187,46 +187,52 @@ Element<Msg> combo_box(const ComboState<T>& state, ComboBox props, const std::op
   return Element<Msg>(detail::leaf<Msg>(std::move(props), std::move(h)));
 }
 
+namespace detail {
+
+template <class Msg, class Children>
+Element<Msg> parent(Widget widget, Children&& children) {
+  Node node = leaf<Msg>(std::move(widget));
+  node.children = nodes<Msg>(std::forward<Children>(children));
+  return Element<Msg>(std::move(node));
+}
+
 template <class Msg>
-Element<Msg> container(Container props, Element<Msg> child) {
-  Node node = detail::leaf<Msg>(props);
+Element<Msg> wrapper(Widget widget, Element<Msg> child) {
+  Node node = leaf<Msg>(std::move(widget));
   node.children.push_back(std::move(child).node());
   return Element<Msg>(std::move(node));
+}
+
+}  // namespace detail
+
+template <class Msg>
+Element<Msg> container(Container props, Element<Msg> child) {
+  return detail::wrapper<Msg>(props, std::move(child));
 }
 
 template <class Msg>
 Element<Msg> scrollable(Scrollable props, Element<Msg> child) {
-  Node node = detail::leaf<Msg>(props);
-  node.children.push_back(std::move(child).node());
-  return Element<Msg>(std::move(node));
+  return detail::wrapper<Msg>(props, std::move(child));
 }
 
 template <class Msg>
 Element<Msg> column(Column props, std::vector<Element<Msg>> children) {
-  Node node = detail::leaf<Msg>(props);
-  node.children = detail::nodes(std::move(children));
-  return Element<Msg>(std::move(node));
+  return detail::parent<Msg>(props, std::move(children));
 }
 
 template <class Msg>
 Element<Msg> column(Column props, std::initializer_list<Child<Msg>> children) {
-  Node node = detail::leaf<Msg>(props);
-  node.children = detail::nodes(children);
-  return Element<Msg>(std::move(node));
+  return detail::parent<Msg>(props, children);
 }
 
 template <class Msg>
 Element<Msg> row(Row props, std::vector<Element<Msg>> children) {
-  Node node = detail::leaf<Msg>(props);
-  node.children = detail::nodes(std::move(children));
-  return Element<Msg>(std::move(node));
+  return detail::parent<Msg>(props, std::move(children));
 }
 
 template <class Msg>
 Element<Msg> row(Row props, std::initializer_list<Child<Msg>> children) {
-  Node node = detail::leaf<Msg>(props);
-  node.children = detail::nodes(children);
-  return Element<Msg>(std::move(node));
+  return detail::parent<Msg>(props, children);
 }
 
 template <class Msg>
