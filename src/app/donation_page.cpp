@@ -24,9 +24,9 @@ El pictures(const std::string& image_dir) {
   return gui::row<Message>({.padding = 10}, std::move(children));
 }
 
-// The three lines are short and fixed; unwrapped, they keep their whole
-// width in the page, which is as wide as its content.
-El line(const char* content) { return gui::text<Message>({.content = content, .wrap = false}); }
+// Each line keeps to one line while the window leaves room, and wraps in a
+// narrower one rather than being cut off.
+El line(const char* content) { return gui::text<Message>({.content = content}); }
 
 }  // namespace
 

@@ -31,6 +31,10 @@ bool reveal_input(LiveNode& live, const Node& node, const std::string& id) {
 Applier::Applier(QWidget& host, RenderContext context)
     : host_(host), host_layout_(new QVBoxLayout(&host)), context_(std::move(context)), factory_(context_) {
   host_layout_->setContentsMargins(0, 0, 0, 0);
+  // The window's size is the user's alone: content wider or taller than the
+  // window fits inside it (or is clipped), and never resizes it or sets
+  // size limits on it.
+  host_layout_->setSizeConstraint(QLayout::SetNoConstraint);
   tree_ = Node{Space{}, {}, {}, {}};
   set_root(factory_.build(tree_));
 }
@@ -140,6 +144,10 @@ bool Applier::focus(const std::string& id) {
     return false;
   }
   input->setFocus(Qt::OtherFocusReason);
+  // Focus only: whatever selection the input got on the way (Qt selects all
+  // when it moves the focus in by itself, as a Tab press would) is dropped,
+  // the cursor staying at its place, so the next key adds to the text.
+  if (auto* edit = qobject_cast<QLineEdit*>(input); edit && edit->hasSelectedText()) edit->deselect();
   return true;
 }
 

@@ -8,13 +8,16 @@
 namespace nelvi::gui::qt {
 namespace {
 
-QSizePolicy::Policy policy(Length length) {
+// A shrinking height is Preferred rather than Maximum: Qt caps a Maximum
+// item at its size hint, the height of its content at its preferred width,
+// which cuts off the further lines of a text wrapped in less room.
+QSizePolicy::Policy policy(Length length, bool vertical) {
   switch (length.kind) {
     case Length::Kind::Fill: return QSizePolicy::Expanding;
     case Length::Kind::Fixed: return QSizePolicy::Fixed;
     case Length::Kind::Shrink: break;
   }
-  return QSizePolicy::Maximum;
+  return vertical ? QSizePolicy::Preferred : QSizePolicy::Maximum;
 }
 
 }  // namespace
@@ -43,8 +46,8 @@ Qt::Alignment vertical(Alignment a) {
 
 void apply_lengths(QWidget& widget, Length width, Length height) {
   QSizePolicy sp = widget.sizePolicy();
-  sp.setHorizontalPolicy(policy(width));
-  sp.setVerticalPolicy(policy(height));
+  sp.setHorizontalPolicy(policy(width, false));
+  sp.setVerticalPolicy(policy(height, true));
   widget.setSizePolicy(sp);
   if (width.kind == Length::Kind::Fixed) {
     widget.setFixedWidth(pixels(width.pixels));
@@ -62,6 +65,8 @@ void apply_lengths(QWidget& widget, Length width, Length height) {
 
 void apply_max_width(QWidget& widget, float max_width) {
   if (std::isfinite(max_width)) widget.setMaximumWidth(pixels(max_width));
+  // A widget reused for another node drops the old limit; a fixed width stays.
+  else if (widget.minimumWidth() != widget.maximumWidth()) widget.setMaximumWidth(QWIDGETSIZE_MAX);
 }
 
 bool fills_width(const QWidget& widget) { return widget.sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag; }

@@ -1,5 +1,6 @@
 #include "gui/qt/widget_factory.hpp"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QLabel>
@@ -8,10 +9,12 @@
 #include <QSignalBlocker>
 #include <QScrollArea>
 
+#include "gui/qt/aligning_box_layout.hpp"
 #include "gui/qt/combo_picker.hpp"
 #include "gui/qt/content_scroll_area.hpp"
 #include "gui/qt/content_button.hpp"
 #include "gui/qt/keyed_list.hpp"
+#include "gui/qt/placeholder_line_edit.hpp"
 #include "gui/qt/sizing.hpp"
 #include "gui/qt/style.hpp"
 #include "gui/qt/styled_container.hpp"
@@ -25,7 +28,7 @@ namespace {
 using Send = std::function<void(std::any)>;
 
 QBoxLayout* box_for(QWidget* w, QBoxLayout::Direction direction, bool trailing_stretch) {
-  auto* box = new QBoxLayout(direction, w);
+  auto* box = new AligningBoxLayout(direction, w);
   box->setContentsMargins(0, 0, 0, 0);
   box->setSpacing(0);
   // Keeps shrinking children at their size; fill children have stretch 1
@@ -65,7 +68,7 @@ struct Creator {
     live.widget = label;
   }
   void operator()(const TextInput&) {
-    auto* edit = new QLineEdit;
+    auto* edit = new PlaceholderLineEdit;
     auto b = live.binding;
     QObject::connect(edit, &QLineEdit::textEdited, edit, [b, send = send](const QString& text) {
       if (b->node && b->node->handlers->on_text) send(b->node->handlers->on_text(text.toStdString()));
@@ -248,6 +251,11 @@ void dispose(std::unique_ptr<LiveNode> live) {
   if (!live) return;
   unbind(*live);
   if (QWidget* w = live->widget) {
+    // Hiding the focused widget would hand the focus on as a Tab press does,
+    // to whatever comes next (a picker, or an input that then selects its
+    // text); the next focus task decides instead.
+    if (QWidget* focused = QApplication::focusWidget(); focused && (focused == w || w->isAncestorOf(focused)))
+      focused->clearFocus();
     w->hide();
     w->setParent(nullptr);
     w->deleteLater();

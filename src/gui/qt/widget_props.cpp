@@ -10,6 +10,7 @@
 #include <QScrollArea>
 
 #include "gui/fluid_length.hpp"
+#include "gui/qt/aligning_box_layout.hpp"
 #include "gui/qt/combo_picker.hpp"
 #include "gui/qt/keyed_list.hpp"
 #include "gui/qt/sizing.hpp"
@@ -60,12 +61,14 @@ struct PropsApplier {
   void operator()(const Container& c) {
     auto* w = static_cast<StyledContainer*>(live.widget);
     live.box->setContentsMargins(margins(c.padding));
+    static_cast<AligningBoxLayout*>(live.box)->set_cross_alignment(horizontal(c.align_x));
     apply_lengths(*w, effective_width(live.node()), effective_height(live.node()));
     apply_max_width(*w, c.max_width);
     w->set_style(c.style, ctx.theme);
   }
   void operator()(const Column& c) {
     live.box->setSpacing(pixels(c.spacing));
+    static_cast<AligningBoxLayout*>(live.box)->set_cross_alignment(horizontal(c.align_x));
     live.box->setContentsMargins(margins(c.padding));
     apply_lengths(*live.widget, effective_width(live.node()), effective_height(live.node()));
     apply_max_width(*live.widget, c.max_width);

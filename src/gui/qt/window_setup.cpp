@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "gui/qt/accessible_roles.hpp"
 #include "gui/qt/sizing.hpp"
 
 namespace nelvi::gui::qt {
@@ -32,6 +33,7 @@ void setup_application(QApplication& app, const Settings& settings) {
   font.setPixelSize(pixels(settings.default_text_size));
   font.setStyleStrategy(settings.antialiasing ? QFont::PreferAntialias : QFont::NoAntialias);
   app.setFont(font);
+  install_accessible_roles();
   if (!settings.window.application_id.empty())
     QGuiApplication::setDesktopFileName(QString::fromStdString(settings.window.application_id));
 }

@@ -8,7 +8,7 @@ class QWidget;
 namespace nelvi::gui::qt {
 
 // Application-wide settings: names, fonts loaded from memory, the default
-// text size and antialiasing.
+// text size, antialiasing and the accessible roles of the program's widgets.
 void setup_application(QApplication& app, const Settings& settings);
 // Size, position, level, icon and decorations of the window, before it shows.
 void setup_window(QWidget& window, const WindowSettings& settings);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QBoxLayout>
+
+namespace nelvi::gui::qt {
+
+// A box layout for content that may not fit its room.
+// - Across a column: a child held narrower than the room by its maximum
+//   width stands where the column aligns its children (centred, say), not
+//   at the start; a child wider than the room keeps its minimum width and
+//   reaches evenly into the column's margins instead of being squeezed
+//   until its own children overlap. So a column asks only for its widest
+//   child's minimum, or for its margins where they are wider.
+// - Along a row narrower than its preferred width: the gaps between the
+//   children close, evenly and down to `narrowest_gap`, before any child is
+//   squeezed.
+class AligningBoxLayout : public QBoxLayout {
+  Q_OBJECT
+ public:
+  static constexpr int narrowest_gap = 10;
+
+  AligningBoxLayout(Direction direction, QWidget* parent);
+
+  // Horizontal flags for a column; a row aligns its children itself.
+  void set_cross_alignment(Qt::Alignment alignment);
+
+  void setGeometry(const QRect& rect) override;
+  QSize minimumSize() const override;
+  int heightForWidth(int width) const override;
+  int minimumHeightForWidth(int width) const override;
+
+ private:
+  bool vertical() const;
+  int gaps() const;
+  // How much the gaps of a row close at this width.
+  int closing(int width) const;
+  void align_across(const QRect& rect);
+  void close_gaps(int by);
+
+  Qt::Alignment cross_;
+  int closed_ = 0;  // by how much the gaps were closed at the last placing
+};
+
+}  // namespace nelvi::gui::qt
