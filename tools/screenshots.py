@@ -2,7 +2,10 @@
 theme with a few tasks (one completed, one being edited) and the other
 pages. Run from the repository's folder after a build:
 
-    dbus-run-session -- /usr/bin/python3 tools/screenshots.py build/src/nelvi /tmp/shots
+    dbus-run-session -- /usr/bin/python3 tools/screenshots.py build/src/nelvi /tmp/shots [WIDTHxHEIGHT]
+
+With a size, the window is resized to it before the first click and the
+file names end in it (main-Light-1200x800.png).
 """
 
 import json
@@ -62,7 +65,7 @@ def click(x, name):
     time.sleep(0.4)
 
 
-def shoot(binary, out_dir, theme, steps, name):
+def shoot(binary, out_dir, theme, steps, name, size=None):
     homes = Homes()
     os.makedirs(os.path.dirname(homes.data_file))
     with open(homes.data_file, "w") as f:
@@ -78,6 +81,10 @@ def shoot(binary, out_dir, theme, steps, name):
             wid = wait_for(lambda: x.run("xdotool", "search", "--onlyvisible", "--class", "nelvi",
                                          check=False).stdout.split(), what="window")[0]
             time.sleep(1.0)
+            if size:
+                x.run("xdotool", "windowsize", wid, *size.split("x"))
+                time.sleep(0.8)
+                name = f"{name}-{size}"
             for step in steps:
                 click(x, step)
             time.sleep(0.5)
@@ -92,16 +99,18 @@ def shoot(binary, out_dir, theme, steps, name):
 
 def main():
     binary, out_dir = sys.argv[1], sys.argv[2]
+    size = sys.argv[3] if len(sys.argv) > 3 else None
     os.makedirs(out_dir, exist_ok=True)
     for theme in THEMES:
-        shoot(binary, out_dir, theme, ["编辑"], f"main-{theme}")
-    shoot(binary, out_dir, "Light", ["主题"], "theme-page")
-    shoot(binary, out_dir, "Dark", ["捐赠"], "donation-page")
-    shoot(binary, out_dir, "Light", ["定制任务"], "editor-weekly")
-    shoot(binary, out_dir, "Light", ["定制任务", "每月"], "editor-monthly")
-    shoot(binary, out_dir, "Light", ["定制任务", "每年"], "editor-yearly")
-    shoot(binary, out_dir, "Light", ["定制任务", "重复"], "editor-once")
-    shoot(binary, out_dir, "Light", ["定制任务", "定时提醒"], "editor-reminder")
+        shoot(binary, out_dir, theme, ["编辑"], f"main-{theme}", size)
+    shoot(binary, out_dir, "Light", ["主题"], "theme-page", size)
+    shoot(binary, out_dir, "Dark", ["捐赠"], "donation-page", size)
+    shoot(binary, out_dir, "Light", ["定制任务"], "editor-weekly", size)
+    shoot(binary, out_dir, "Light", ["定制任务", "每月"], "editor-monthly", size)
+    shoot(binary, out_dir, "Light", ["定制任务", "每年"], "editor-yearly", size)
+    shoot(binary, out_dir, "Light", ["定制任务", "重复"], "editor-once", size)
+    shoot(binary, out_dir, "Light", ["定制任务", "定时提醒"], "editor-reminder", size)
+    shoot(binary, out_dir, "Ferra", ["定制任务", "定时提醒"], "editor-reminder-Ferra", size)
 
 
 if __name__ == "__main__":

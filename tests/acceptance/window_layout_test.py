@@ -13,8 +13,10 @@ from journey import Journey
 from nelvi_app import write_state
 from xsession import wait_for
 
-LONG_WORD = "https://example.com/a/very/long/address/without/any/space/to/break/at"
-TASKS = ["Buy milk", LONG_WORD, "给厨房的水槽打电话找水管工，它从周一开始一直在滴水，越来越厉害了", "Water the plants"]
+LONG_WORD = "averyveryverylongwordwithnoplacetobreakitbetweenwords"
+# Twelve tasks: the counter 有12项待办任务 needs two lines at 400 wide.
+TASKS = ["Buy milk", LONG_WORD, "给厨房的水槽打电话找水管工，它从周一开始一直在滴水，越来越厉害了",
+         "https://example.com/a/long/address/to/read"] + [f"Task {n}" for n in range(5, 13)]
 
 
 def task(n, description):
@@ -128,7 +130,8 @@ class WindowLayout(Journey):
             app.wait_main_page()
 
     def assert_labels_whole(self, app, where):
-        """Every label lies inside the window and its text inside the label:
+        """Every label lies inside the window's width and its text inside
+        the label (rows the list must scroll to are left out):
         a line cut off at an edge leaves ink along the label's last row or
         column of pixels about as dense as inside the text, where a whole
         text leaves at most the tips of a few descenders there."""
@@ -138,8 +141,9 @@ class WindowLayout(Journey):
             if label.role != "label" or not label.name.strip():
                 continue
             x, y, w, h = label.extents
-            self.assertTrue(wx <= x and x + w <= wx + ww and wy <= y and y + h <= wy + wh,
-                            f"{where}: {label} outside the window {app.window().extents}")
+            self.assertTrue(wx <= x and x + w <= wx + ww, f"{where}: {label} wider than the window")
+            if y + h > wy + wh - 40:
+                continue  # a row the list scrolls to, below its bottom margin
             if len(label.name) < 2 or label.name[0] in "\uf164\u2699\u270e\u2191\u2193\uf1f8+":
                 continue  # icons fill their box
             box = image.crop((x, y, x + w, y + h))
@@ -155,7 +159,9 @@ class WindowLayout(Journey):
 
     def test_the_placeholder_shows_while_the_input_has_the_focus(self):
         app = self.start_to_main_page()
-        field = app.new_task_input()
+        app.click(app.new_task_input())
+        field = wait_for(lambda: next((w for w in app.widgets() if w.description == "新任务..." and w.focused), None),
+                         what="the focused new-task input")
         self.assertEqual(field.text, "")
         x, y, w, h = field.extents
         pad = 15 + 4  # the input's inner margin and its frame

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "gui/element.hpp"
+#include "gui/qt/accessible_roles.hpp"
+#include "gui/qt/applier.hpp"
+#include "gui/qt/placeholder_line_edit.hpp"
+#include "gui/qt/text_label.hpp"
+#include "gui/qt/toggler_switch.hpp"
+#include "qt_app.hpp"
+
+namespace nelvi::gui::qt {
+namespace {
+
+using Msg = std::variant<bool, std::string, int>;
+
+class WidgetBehaviour : public ::testing::Test {
+ protected:
+  WidgetBehaviour() {
+    window.resize(500, 800);
+    RenderContext context;
+    context.send = [this](std::any m) { sent.push_back(*std::any_cast<Msg>(&m)); };
+    applier = std::make_unique<Applier>(window, context);
+  }
+  void render(Element<Msg> element) {
+    applier->render(std::move(element).node());
+    QCoreApplication::processEvents();
+  }
+  void show() {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  }
+
+  QApplication& app = testing::qt_app();
+  QWidget window;
+  std::unique_ptr<Applier> applier;
+  std::vector<Msg> sent;
+};
+
+// Pixels in the image that differ clearly from its top-left corner.
+int ink_rows(const QImage& image, int from_y) {
+  const QRgb background = image.pixel(0, 0);
+  int rows = 0;
+  for (int y = from_y; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qAbs(qGray(image.pixel(x, y)) - qGray(background)) > 60) {
+        ++rows;
+        break;
+      }
+  return rows;
+}
+
+TEST_F(WidgetBehaviour, AWordLongerThanTheLineWrapsInsideItselfAndIsPaintedWhole) {
+  const std::string word(60, 'w');
+  render(column<Msg>({.width = 120}, {text<Msg>({.content = word, .width = fill})}));
+  show();
+  auto* label = window.findChild<TextLabel*>();
+  ASSERT_TRUE(label);
+  const int line = label->fontMetrics().height();
+  EXPECT_GT(label->minimumSizeHint().width(), 0);
+  EXPECT_LT(label->minimumSizeHint().width(), 40) << "narrower than the word: one character";
+  EXPECT_GE(label->height(), 4 * line) << "60 w at 120 pixels take several lines";
+  EXPECT_EQ(label->height(), label->heightForWidth(label->width())) << "laid out as measured";
+  const QImage painted = label->grab().toImage();
+  EXPECT_GT(ink_rows(painted, label->height() - line), 0) << "the last line is painted too";
+
+  // Words that fit still break between words.
+  label->setText("aa bb");
+  EXPECT_EQ(label->heightForWidth(label->fontMetrics().horizontalAdvance("aa b")), 2 * line);
+}
+
+Element<Msg> input_page(const char* heading, std::string value) {
+  return column<Msg>({}, {text<Msg>({.content = heading}),
+                          text_input<Msg>({.id = "new-task", .value = std::move(value)},
+                                          [](std::string s) { return Msg(std::move(s)); })});
+}
+
+TEST_F(WidgetBehaviour, AFocusTaskGivesTheFocusWithoutSelectingTheDraft) {
+  render(input_page("main", "preloaded"));
+  show();
+  auto* edit = window.findChild<QLineEdit*>("new-task");
+  ASSERT_TRUE(edit);
+  // Qt selects everything when the focus comes in as from a Tab press, as it
+  // does by itself when the focused widget goes away.
+  edit->clearFocus();
+  edit->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(edit->hasSelectedText());
+  ASSERT_TRUE(applier->focus("new-task"));
+  EXPECT_FALSE(edit->hasSelectedText());
+  EXPECT_EQ(edit->cursorPosition(), 9);
+
+  // Another page takes the place of the one with the focused input.
+  render(row<Msg>({}, {button<Msg>({}, text<Msg>({.content = "ok"}), Msg(1)),
+                       text_input<Msg>({.id = "new-task", .value = "preloaded"},
+                                       [](std::string s) { return Msg(std::move(s)); })}));
+  ASSERT_TRUE(applier->focus("new-task"));
+  auto* next = window.findChild<QLineEdit*>("new-task");
+  QTest::keyClicks(next, "Y");
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(std::get<std::string>(sent.back()), "preloadedY");
+}
+
+TEST_F(WidgetBehaviour, ACentredEmptyInputShowsItsPlaceholderWhileFocused) {
+  render(column<Msg>({.width = fill}, {text_input<Msg>({.id = "new-task", .placeholder = "新任务...", .size = 24,
+                                                        .padding = 15, .align_x = Alignment::Center},
+                                                       [](std::string s) { return Msg(std::move(s)); })}));
+  show();
+  auto* edit = window.findChild<PlaceholderLineEdit*>("new-task");
+  ASSERT_TRUE(edit);
+  edit->setFocus();
+  ASSERT_TRUE(edit->hasFocus());
+  const QImage with = edit->grab().toImage();
+  edit->setPlaceholderText("");
+  const QImage without = edit->grab().toImage();
+  int differing = 0;
+  for (int y = 0; y < with.height(); ++y)
+    for (int x = 0; x < with.width(); ++x)
+      if (with.pixel(x, y) != without.pixel(x, y)) ++differing;
+  EXPECT_GT(differing, 100) << "the placeholder's pixels";
+}
+
+TEST_F(WidgetBehaviour, RadioButtonsAndTogglersCarryTheirOwnAccessibleRoles) {
+  install_accessible_roles();
+  render(column<Msg>({}, {radio<Msg>({.label = "每周", .selected = true}, Msg(7)),
+                          toggler<Msg>({.label = "重复", .is_on = false}, [](bool on) { return Msg(on); }),
+                          checkbox<Msg>({.label = "每天", .checked = true}, [](bool on) { return Msg(on); })}));
+  show();
+  struct Case {
+    QWidget* widget;
+    QAccessible::Role role;
+    const char* name;
+    bool checked;
+  };
+  const std::vector<Case> cases = {
+      {window.findChild<QRadioButton*>(), QAccessible::RadioButton, "每周", true},
+      {window.findChild<TogglerSwitch*>(), QAccessible::Button, "重复", false},
+      {window.findChild<QCheckBox*>(), QAccessible::CheckBox, "每天", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.widget);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c.widget);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->role(), c.role);
+    EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(c.name));
+    EXPECT_TRUE(a->state().checkable);
+    EXPECT_EQ(a->state().checked, c.checked);
+  }
+  // A screen reader's action sends what a click sends.
+  for (QWidget* w : {cases[0].widget, cases[1].widget}) {
+    const auto before = sent.size();
+    QAccessibleActionInterface* action = QAccessible::queryAccessibleInterface(w)->actionInterface();
+    ASSERT_TRUE(action);
+    action->doAction(action->actionNames().value(0));
+    EXPECT_EQ(sent.size(), before + 1);
+  }
+  EXPECT_EQ(std::get<int>(sent[0]), 7);
+  EXPECT_EQ(std::get<bool>(sent[1]), true);
+}
+
+}  // namespace
+}  // namespace nelvi::gui::qt
