@@ -82,6 +82,8 @@ def shoot(binary, out_dir, theme, steps, name, size=None):
                                          check=False).stdout.split(), what="window")[0]
             time.sleep(1.0)
             if size:
+                # At the screen's corner, so a wide window stays on screen.
+                x.run("xdotool", "windowmove", wid, "0", "0")
                 x.run("xdotool", "windowsize", wid, *size.split("x"))
                 time.sleep(0.8)
                 name = f"{name}-{size}"

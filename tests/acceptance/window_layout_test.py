@@ -7,7 +7,7 @@ import os
 import time
 import unittest
 
-from PIL import Image
+from PIL import Image, ImageFont
 
 from journey import Journey
 from nelvi_app import write_state
@@ -129,6 +129,12 @@ class WindowLayout(Journey):
             app.click(app.button(closer))
             app.wait_main_page()
 
+    @property
+    def font(self):
+        """The font the program's texts resolve to, at the default size."""
+        path = self.x.run("fc-match", "-f", "%{file}", "sans-serif:lang=zh-cn").stdout
+        return ImageFont.truetype(path, 16)
+
     def assert_labels_whole(self, app, where):
         """Every label lies inside the window's width and its text inside
         the label (rows the list must scroll to are left out):
@@ -146,6 +152,10 @@ class WindowLayout(Journey):
                 continue  # a row the list scrolls to, below its bottom margin
             if len(label.name) < 2 or label.name[0] in "\uf164\u2699\u270e\u2191\u2193\uf1f8+":
                 continue  # icons fill their box
+            # At least as many lines as the text's width needs at the
+            # label's width, each at least the text size (16) high.
+            lines = -(-int(self.font.getlength(label.name) * 0.95) // max(w, 1))
+            self.assertGreaterEqual(h, lines * 16, f"{where}: {label.name!r} needs {lines} lines, has {h} pixels")
             box = image.crop((x, y, x + w, y + h))
             background = max(box.getcolors(w * h), key=lambda c: c[0])[1]
             inked = [[sum(abs(a - b) for a, b in zip(box.getpixel((i, j)), background)) > 120 for i in range(w)]
