@@ -67,6 +67,11 @@ class WindowLayout(Journey):
             self.assert_window_kept(app, f"back from the page of {opener}")
 
         def toggle_reminder():
+            # Radio buttons and togglers are announced as what they are.
+            for name in ("每周", "每月", "每年"):
+                app.one("radio button", name=name)
+            self.assertFalse([w for w in app.find("check box") if w.name in ("重复", "定时提醒", "每周", "每月", "每年")])
+            app.one("push button", name="重复")
             app.click(app.one("push button", name="定时提醒"))
             wait_for(lambda: app.find("text", description="小时"), what="the hour picker")
             self.assert_window_kept(app, "with the reminder on")
