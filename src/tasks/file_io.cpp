@@ -12,6 +12,8 @@
 namespace nelvi::tasks {
 namespace {
 
+// A reader of a FIFO that takes nothing for this long fails the write, so a
+// save never waits on it for good.
 constexpr int kStallLimitMs = 2000;
 
 // Only these mean nothing is there; any other failure is a file we cannot use.
