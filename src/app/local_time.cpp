@@ -6,7 +6,7 @@ using namespace std::chrono;
 
 tasks::Timestamp to_utc8(const tasks::Timestamp& time) {
   if (time.offset_seconds == utc8_offset_seconds) return time;
-  return tasks::Timestamp::from_instant(time.instant(), utc8_offset_seconds);
+  return time.at_offset(utc8_offset_seconds);
 }
 
 tasks::Timestamp local_now(system_clock::time_point now) {

@@ -5,96 +5,62 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <optional>
-#include <random>
-#include <string>
 
 #include "tasks/file_descriptor.hpp"
 #include "tasks/file_io.hpp"
+#include "tasks/temp_file.hpp"
 
 namespace nelvi::tasks {
 namespace {
 
-struct TempFile {
-  std::filesystem::path path;
-  int fd = -1;
-};
-
-std::string random_suffix() {
-  static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::random_device source;
-  std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet - 2);
-  std::string suffix(6, '0');
-  for (char& c : suffix) c = kAlphabet[pick(source)];
-  return suffix;
-}
-
-// Created with O_EXCL and mode 0666 so the kernel applies the umask (and any
-// default ACL) exactly as it would for the data file itself.
-std::optional<TempFile> create_temp_beside(const std::filesystem::path& target) {
-  constexpr int kAttempts = 100;
-  // Built by appending: g++ 12 warns falsely (-Wrestrict) on "." + string.
-  std::string prefix = ".";
-  prefix += target.filename().string();
-  prefix += ".tmp-";
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    auto path = target.parent_path() / (prefix + random_suffix());
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return TempFile{std::move(path), fd};
-    if (errno != EEXIST) return std::nullopt;
-  }
-  return std::nullopt;
-}
-
-bool write_all(int fd, std::string_view text) {
-  while (!text.empty()) {
-    ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// The old file's owner and permission bits carry over to its replacement.
-bool copy_ownership_and_mode(int fd, const std::filesystem::path& target) {
-  struct stat old {};
-  if (::stat(target.c_str(), &old) != 0) return errno == ENOENT;
+// The old file's owner, group and permission bits carry over to its
+// replacement. Only root may give a file to another user, and only to a
+// group the process is in otherwise.
+bool take_rules(int fd, const FileRules& rules) {
   struct stat fresh {};
   if (::fstat(fd, &fresh) != 0) return false;
-  if (old.st_uid != fresh.st_uid || old.st_gid != fresh.st_gid) {
-    // Only root can give a file away; elsewhere the owner already matches.
-    (void)::fchown(fd, old.st_uid, old.st_gid);
+  if ((fresh.st_uid != rules.owner || fresh.st_gid != rules.group) &&
+      ::fchown(fd, rules.owner, rules.group) != 0) {
+    return false;
   }
-  return ::fchmod(fd, old.st_mode & 07777) == 0;
+  return ::fchmod(fd, rules.mode & 07777) == 0;
 }
 
-bool fill_and_install(FileDescriptor& fd, const std::filesystem::path& temp,
-                      const std::filesystem::path& target, std::string_view text) {
-  if (!copy_ownership_and_mode(fd.get(), target)) return false;
-  if (!write_all(fd.get(), text)) return false;
-  if (::fsync(fd.get()) != 0) return false;
-  if (!fd.close()) return false;
-  return ::rename(temp.c_str(), target.c_str()) == 0;
+ReplaceOutcome fill_and_install(int fd, const std::filesystem::path& temp,
+                                const std::filesystem::path& target,
+                                const std::optional<FileRules>& existing, std::string_view text) {
+  if (existing && !take_rules(fd, *existing)) return ReplaceOutcome::CannotKeepRules;
+  if (!write_all(fd, text)) return ReplaceOutcome::Failed;
+  if (::fsync(fd) != 0) return ReplaceOutcome::Failed;
+  if (::rename(temp.c_str(), target.c_str()) != 0) return ReplaceOutcome::Failed;
+  return ReplaceOutcome::Replaced;
 }
 
 }  // namespace
 
-bool replace_file_atomically(const std::filesystem::path& path, std::string_view text) {
-  auto target = follow_symlinks(path);
-  if (!target) return false;
-  auto temp = create_temp_beside(*target);
-  if (!temp) return false;
-  FileDescriptor fd(temp->fd);
-  if (!fill_and_install(fd, temp->path, *target, text)) {
-    fd.close();
-    ::unlink(temp->path.c_str());
-    return false;
+ReplaceOutcome replace_file_atomically(const std::filesystem::path& target,
+                                       const std::optional<FileRules>& existing,
+                                       std::string_view text) {
+  // A replacement starts private and gets the old file's bits before it
+  // holds any text.
+  auto temp = create_temp_beside(target, existing ? 0600 : 0666);
+  if (temp.fd < 0) {
+    const bool folder_closed = temp.error == EACCES || temp.error == EPERM;
+    return existing && folder_closed ? ReplaceOutcome::CannotKeepRules : ReplaceOutcome::Failed;
   }
-  // The rename is done and the new text complete; a directory that cannot
+  // Closed only after the rename, so its lock covers the temporary name for
+  // as long as that name exists.
+  FileDescriptor fd(temp.fd);
+  const auto outcome = fill_and_install(fd.get(), temp.path, target, existing, text);
+  if (outcome != ReplaceOutcome::Replaced) {
+    ::unlink(temp.path.c_str());
+    return outcome;
+  }
+  fd.close();
+  // The rename is done and the new text flushed; a directory that cannot
   // be flushed does not undo that, so it is not reported.
-  sync_directory(target->parent_path());
-  return true;
+  sync_directory(target.parent_path());
+  return ReplaceOutcome::Replaced;
 }
 
 }  // namespace nelvi::tasks

@@ -1,6 +1,7 @@
 #include "tasks/file_io.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,10 @@
 
 namespace nelvi::tasks {
 namespace {
+
+// A reader of a FIFO that takes nothing for this long fails the write, so a
+// save never waits on it for good.
+constexpr int kStallLimitMs = 2000;
 
 // Only these mean nothing is there; any other failure is a file we cannot use.
 bool means_missing(int error) { return error == ENOENT || error == ENOTDIR; }
@@ -64,6 +69,23 @@ std::optional<std::filesystem::path> follow_symlinks(const std::filesystem::path
     current = target.is_absolute() ? target : current.parent_path() / target;
   }
   return std::nullopt;
+}
+
+bool write_all(int fd, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd ready{fd, POLLOUT, 0};
+      int polled = ::poll(&ready, 1, kStallLimitMs);
+      if (polled < 0 && errno == EINTR) continue;
+      if (polled <= 0 || !(ready.revents & POLLOUT)) return false;
+      continue;
+    }
+    if (n <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
 }
 
 void sync_directory(const std::filesystem::path& directory) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace nelvi::tasks {
 
@@ -22,6 +23,11 @@ bool create_parent_directories(const std::filesystem::path& path);
 // The file that `path` finally names once every symbolic link on it is
 // followed; `path` itself when it is no link. Nothing on a link loop.
 std::optional<std::filesystem::path> follow_symlinks(const std::filesystem::path& path);
+
+// Writes all of `text` to `fd`. A descriptor that would block (a FIFO
+// opened without blocking) is waited on while its reader keeps taking bytes;
+// one that takes nothing for a while fails the write.
+bool write_all(int fd, std::string_view text);
 
 // Flushes the directory entry changes in `directory` to disk.
 void sync_directory(const std::filesystem::path& directory);

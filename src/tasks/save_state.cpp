@@ -5,24 +5,16 @@
 #include <asio/steady_timer.hpp>
 #include <asio/this_coro.hpp>
 
-#include "tasks/atomic_write.hpp"
 #include "tasks/blocking_job.hpp"
 #include "tasks/data_file_path.hpp"
 #include "tasks/file_io.hpp"
-#include "tasks/set_aside.hpp"
 #include "tasks/storage.hpp"
+#include "tasks/write_data_file.hpp"
 
 namespace nelvi::tasks {
 namespace {
 
 constexpr auto kPauseAfterWrite = std::chrono::milliseconds(500);
-
-bool write_data_file(const std::filesystem::path& path, const std::string& text, bool set_aside) {
-  if (set_aside && set_aside_file(path, std::chrono::system_clock::now()) == SetAsideResult::Failed) {
-    return false;
-  }
-  return replace_file_atomically(path, text);
-}
 
 SaveResult failed(SaveError error) { return {error}; }
 

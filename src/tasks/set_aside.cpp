@@ -67,6 +67,7 @@ SetAsideResult set_aside_file(const std::filesystem::path& path,
   if (::lstat(target->c_str(), &info) != 0) {
     return errno == ENOENT || errno == ENOTDIR ? SetAsideResult::NothingThere : SetAsideResult::Failed;
   }
+  if (!S_ISREG(info.st_mode)) return SetAsideResult::NotRegularFile;
   const std::string file_name = target->filename().string();
   for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
     auto aside = target->parent_path() / set_aside_name(file_name, now, attempt);

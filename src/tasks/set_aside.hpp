@@ -6,7 +6,9 @@
 
 namespace nelvi::tasks {
 
-enum class SetAsideResult { NothingThere, MovedAside, Failed };
+// `NotRegularFile`: a device, FIFO, socket or directory stands there, which
+// is never moved.
+enum class SetAsideResult { NothingThere, MovedAside, NotRegularFile, Failed };
 
 // "nelvi.json.broken-20250301T083005" for `now` at UTC+08:00, with "-1",
 // "-2"… appended from `attempt` 1 on.

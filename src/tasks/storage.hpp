@@ -22,7 +22,8 @@ struct LoadOutcome {
 };
 
 struct SaveOptions {
-  // Move the current data file aside under a new name before writing.
+  // Move the current data file aside under a new name before writing; only
+  // a regular file is moved.
   bool set_aside_existing = false;
   // Wait 500 ms after a successful write before reporting; a last save at
   // exit has no reason to.

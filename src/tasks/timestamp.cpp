@@ -35,6 +35,24 @@ Timestamp::SysNanos Timestamp::instant() const {
          seconds{offset_seconds};
 }
 
+Timestamp Timestamp::at_offset(std::int32_t new_offset) const {
+  const sys_seconds utc = sys_days{date()} + hours{hour} + minutes{minute} + seconds{second} -
+                          seconds{offset_seconds};
+  const auto local = utc + seconds{new_offset};
+  const auto day_point = floor<days>(local);
+  const year_month_day ymd{day_point};
+  const hh_mm_ss<seconds> clock{local - day_point};
+  Timestamp t = *this;
+  t.year = static_cast<int>(ymd.year());
+  t.month = static_cast<std::uint8_t>(static_cast<unsigned>(ymd.month()));
+  t.day = static_cast<std::uint8_t>(static_cast<unsigned>(ymd.day()));
+  t.hour = static_cast<std::uint8_t>(clock.hours().count());
+  t.minute = static_cast<std::uint8_t>(clock.minutes().count());
+  t.second = static_cast<std::uint8_t>(clock.seconds().count());
+  t.offset_seconds = new_offset;
+  return t;
+}
+
 bool Timestamp::append_to(std::string& out) const {
   if (offset_seconds % 60 != 0) return false;
   TextBuffer text(38);

@@ -25,6 +25,9 @@ struct Timestamp {
   // The wall-clock reading of `instant` at `offset_seconds`.
   static Timestamp from_instant(SysNanos instant, std::int32_t offset_seconds);
   SysNanos instant() const;
+  // The same instant on the wall clock at `offset_seconds`. Counted in whole
+  // seconds, so it is exact for every year, unlike a nanosecond instant.
+  Timestamp at_offset(std::int32_t offset_seconds) const;
   std::chrono::year_month_day date() const;
 
   // "+yyyyyy-mm-ddThh:mm:ss.nnnnnnnnn" and "Z" or "±hh:mm". An offset with

@@ -39,6 +39,24 @@ TEST(LocalTime, ToUtc8KeepsTheInstant) {
   EXPECT_EQ(to_utc8(already), already);
 }
 
+TEST(LocalTime, ToUtc8IsExactInEveryYearATimestampHolds) {
+  using T = tasks::Timestamp;
+  constexpr std::int32_t h = 3600;
+  struct Case { T from; T expected; };
+  const Case cases[] = {
+      {{2300, 1, 1, 0, 0, 0, 0, 0}, {2300, 1, 1, 8, 0, 0, 0, 8 * h}},
+      {{1600, 3, 1, 0, 0, 0, 500000000, 1 * h}, {1600, 3, 1, 7, 0, 0, 500000000, 8 * h}},
+      {{2000, 2, 29, 20, 0, 0, 0, -5 * h}, {2000, 3, 1, 9, 0, 0, 0, 8 * h}},
+      {{-9999, 1, 1, 0, 0, 0, 0, 14 * h}, {-10000, 12, 31, 18, 0, 0, 0, 8 * h}},
+      {{9999, 12, 31, 23, 59, 59, 999999999, -12 * h}, {10000, 1, 1, 19, 59, 59, 999999999, 8 * h}},
+      {{-1, 12, 31, 23, 0, 0, 7, -(9 * h + 30 * 60)}, {0, 1, 1, 16, 30, 0, 7, 8 * h}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(to_utc8(c.from), c.expected) << c.from.to_string().value_or("") << " gave "
+                                           << to_utc8(c.from).to_string().value_or("");
+  }
+}
+
 TEST(LocalTime, WeekdayNumbers) {
   struct Case { int y; unsigned m, d; unsigned weekday; };
   const Case cases[] = {{2024, 1, 1, 0}, {2024, 1, 7, 6}, {1970, 1, 1, 3}, {2025, 1, 1, 2}};

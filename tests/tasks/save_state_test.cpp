@@ -1,10 +1,22 @@
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstring>
+#include <functional>
 #include <thread>
 
 #include "storage_test_support.hpp"
+#include "tasks/file_descriptor.hpp"
 #include "tasks/set_aside.hpp"
 #include "tasks/storage.hpp"
 
@@ -193,6 +205,404 @@ TEST_F(SaveStateTest, AFailedSetAsideWritesNothing) {
   EXPECT_TRUE(fs::is_symlink(data_file_));
   EXPECT_TRUE(stray_names().empty());
 }
+
+// What stands at the data path, and who saves: each case says what is on
+// disk after one save.
+
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNoGroup = 65534;
+
+// While it lives, the whole process (every thread: glibc changes them all)
+// acts as the unprivileged user nobody, without supplementary groups. Only
+// root can arrange it; `active()` says whether it worked.
+class AsUnprivilegedUser {
+ public:
+  AsUnprivilegedUser() {
+    if (::geteuid() != 0) return;
+    groups_.resize(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+    if (::getgroups(static_cast<int>(groups_.size()), groups_.data()) < 0) return;
+    if (::setgroups(0, nullptr) != 0) return;
+    if (::setegid(kNoGroup) != 0 || ::seteuid(kNobody) != 0) {
+      restore();
+      return;
+    }
+    active_ = true;
+  }
+  ~AsUnprivilegedUser() { restore(); }
+  AsUnprivilegedUser(const AsUnprivilegedUser&) = delete;
+  AsUnprivilegedUser& operator=(const AsUnprivilegedUser&) = delete;
+  bool active() const { return active_; }
+
+ private:
+  void restore() {
+    (void)::seteuid(0);
+    (void)::setegid(0);
+    (void)::setgroups(groups_.size(), groups_.data());
+  }
+  std::vector<gid_t> groups_;
+  bool active_ = false;
+};
+
+struct Owner {
+  uid_t uid;
+  gid_t gid;
+  friend bool operator==(const Owner&, const Owner&) = default;
+};
+
+inline Owner owner_of(const fs::path& path) {
+  struct stat info {};
+  ::lstat(path.c_str(), &info);
+  return {info.st_uid, info.st_gid};
+}
+
+inline mode_t kind_of(const fs::path& path) {
+  struct stat info {};
+  ::lstat(path.c_str(), &info);
+  return info.st_mode & S_IFMT;
+}
+
+class SaveOverWhatIsThere;
+
+struct DiskCase {
+  const char* name;
+  // Save as an unprivileged user: as nobody when the suite runs as root.
+  bool as_user = false;
+  // Arranging the case takes root (chown, mknod).
+  bool needs_root = false;
+  // As after a load that failed on a file that is there.
+  bool set_aside = false;
+  std::size_t tasks = 2;
+  void (*arrange)(SaveOverWhatIsThere&) = nullptr;
+  std::optional<SaveError> expected;
+  // What is on disk afterwards; `saved` is the text the save wrote.
+  void (*check)(SaveOverWhatIsThere&, const std::string& saved) = nullptr;
+};
+
+void PrintTo(const DiskCase& c, std::ostream* out) { *out << c.name; }
+
+class SaveOverWhatIsThere : public SaveStateTest, public ::testing::WithParamInterface<DiskCase> {
+ public:
+  fs::path data_file() const { return data_file_; }
+  fs::path data_dir() const { return data_dir_; }
+  fs::path temp_named(const char* suffix) const { return data_dir_ / (std::string(".nelvi.json.tmp-") + suffix); }
+  std::vector<std::string> names() const { return names_in(data_dir_); }
+  fs::path root() const { return temp_.path(); }
+  std::vector<std::string> noted_names;  // what a case saw before the save
+
+  // A device node at `at` for the same device as /dev/null; skips the case
+  // where none can be made or opened.
+  void make_null_device(const fs::path& at) {
+    struct statvfs volume {};
+    if (::statvfs(at.parent_path().c_str(), &volume) == 0 && (volume.f_flag & ST_NODEV)) {
+      GTEST_SKIP() << "devices cannot be opened on this file system";
+    }
+    if (::mknod(at.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
+      GTEST_SKIP() << "mknod: " << std::strerror(errno);
+    }
+  }
+
+  // "old", owned by the user who saves unless `owner` is given.
+  void write_old_file(mode_t mode, std::optional<Owner> given = std::nullopt) {
+    const Owner owner = given.value_or(saver_);
+    write_file(data_file_, "old");
+    ASSERT_EQ(::chown(data_file_.c_str(), owner.uid, owner.gid), 0);
+    ASSERT_EQ(::chmod(data_file_.c_str(), mode), 0);
+  }
+
+  // Holds `path` locked as a writer that still runs would: flock locks
+  // belong to the open file, so one held here bars the save like one held
+  // by another process.
+  void hold_locked(const fs::path& path) {
+    held_ = std::make_unique<FileDescriptor>(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_TRUE(held_->valid());
+    ASSERT_EQ(::flock(held_->get(), LOCK_EX | LOCK_NB), 0);
+  }
+
+  // A reader on the FIFO at the data path that takes `limit` bytes at most
+  // (then goes away) or everything until the writer closes.
+  void read_fifo(std::size_t limit = std::string::npos) {
+    int fd = ::open(data_file_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    reader_ = std::thread([this, fd, limit] {
+      FileDescriptor owned(fd);
+      const auto deadline = Clock::now() + std::chrono::seconds(10);
+      char buffer[4096];
+      while (Clock::now() < deadline && received_.size() < limit) {
+        pollfd ready{fd, POLLIN, 0};
+        ::poll(&ready, 1, 100);
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) received_.append(buffer, static_cast<std::size_t>(n));
+        if (n == 0 && !received_.empty()) break;  // the writer closed
+      }
+    });
+  }
+  std::string received() {
+    if (reader_.joinable()) reader_.join();
+    return received_;
+  }
+
+ protected:
+  void SetUp() override {
+    SaveStateTest::SetUp();
+    fs::create_directories(data_dir_);
+  }
+  void TearDown() override {
+    if (reader_.joinable()) reader_.join();
+    std::error_code ignored;
+    if (fs::is_directory(fs::symlink_status(data_dir_, ignored))) {
+      fs::permissions(data_dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+  }
+
+  // The data directory and every one above it up to the temporary
+  // directory become nobody's, so that nobody can reach and write it.
+  void hand_tree_to_nobody() {
+    saver_ = {kNobody, kNoGroup};
+    for (fs::path p = data_dir_; p != temp_.path().parent_path(); p = p.parent_path()) {
+      ASSERT_EQ(::chown(p.c_str(), kNobody, kNoGroup), 0) << p;
+    }
+  }
+
+ private:
+  Owner saver_{::geteuid(), ::getegid()};
+  std::unique_ptr<FileDescriptor> held_;
+  std::thread reader_;
+  std::string received_;
+};
+
+const DiskCase kDiskCases[] = {
+    {.name = "ReadOnlyFileFailsAtOnceAndKeepsItsContent",
+     .as_user = true,
+     .arrange = [](SaveOverWhatIsThere& t) { t.write_old_file(0444); },
+     .expected = SaveError::WriteFailed,
+     .check =
+         [](SaveOverWhatIsThere& t, const std::string&) {
+           EXPECT_EQ(read_file(t.data_file()), "old");
+           EXPECT_EQ(permission_bits(t.data_file()), 0444u);
+           EXPECT_EQ(t.names(), std::vector<std::string>{"nelvi.json"});
+         }},
+    {.name = "ReadOnlyFileThatFailedToLoadIsNotSetAside",
+     .as_user = true,
+     .set_aside = true,
+     .arrange = [](SaveOverWhatIsThere& t) { t.write_old_file(0444); },
+     .expected = SaveError::WriteFailed,
+     .check =
+         [](SaveOverWhatIsThere& t, const std::string&) {
+           EXPECT_EQ(read_file(t.data_file()), "old");
+           EXPECT_EQ(t.names(), std::vector<std::string>{"nelvi.json"});
+         }},
+    {.name = "ReadOnlyFolderIsWrittenInPlace",
+     .as_user = true,
+     .arrange =
+         [](SaveOverWhatIsThere& t) {
+           t.write_old_file(0640);
+           fs::permissions(t.data_dir(), static_cast<fs::perms>(0555));
+         },
+     .check =
+         [](SaveOverWhatIsThere& t, const std::string& saved) {
+           EXPECT_EQ(read_file(t.data_file()), saved);
+           EXPECT_EQ(permission_bits(t.data_file()), 0640u);
+           EXPECT_EQ(t.names(), std::vector<std::string>{"nelvi.json"});
+         }},
+    {.name = "FileOfAnotherOwnerKeepsItsOwner",
+     .as_user = true,
+     .needs_root = true,
+     .arrange = [](SaveOverWhatIsThere& t) { t.write_old_file(0666, Owner{0, 0}); },
+     .check =
+         [](SaveOverWhatIsThere& t, const std::string& saved) {
+           EXPECT_EQ(read_file(t.data_file()), saved);
+           EXPECT_EQ(owner_of(t.data_file()), (Owner{0, 0}));
+           EXPECT_EQ(permission_bits(t.data_file()), 0666u);
+           EXPECT_EQ(t.names(), std::vector<std::string>{"nelvi.json"});
+         }},
+    {.name = "FileOfAnotherGroupKeepsItsGroup",
+     .as_user = true,
+     .needs_root = true,
+     .arrange = [](SaveOverWhatIsThere& t) { t.write_old_file(0664, Owner{kNobody, 0}); },
+     .check =
+         [](SaveOverWhatIsThere& t, const std::string& saved) {
+           EXPECT_EQ(read_file(t.data_file()), saved);
+           EXPECT_EQ(owner_of(t.data_file()), (Owner{kNobody, 0}));
+           EXPECT_EQ(permission_bits(t.data_file()), 0664u);
+         }},
+    {.name = "RootKeepsTheOwnerOfAUsersFile",
+     .needs_root = true,
+     .arrange = [](SaveOverWhatIsThere& t) { t.write_old_file(0640, Owner{kNobody, kNoGroup}); },
+     .check =
+         [](SaveOverWhatIsThere& t, const std::string& saved) {
+           EXPECT_EQ(read_file(t.data_file()), saved);
+           EXPECT_EQ(owner_of(t.data_file()), (Owner{kNobody, kNoGroup}));
+           EXPECT_EQ(permission_bits(t.data_file()), 0640u);
+           EXPECT_EQ(t.names(), std::vector<std::string>{"nelvi.json"});
+         }},
+    {.name = "HardLinkedFileKeepsItsLinks",
+     .arrange =
+         [](SaveOverWhatIsThere& t) {
+           t.write_old_file(0644);
+           fs::create_hard_link(t.data_file(), t.data_dir() / "second-name.json");
+         },
+     .check =
+         [](SaveOverWhatIsThere& t, const std::string& saved) {
+           EXPECT_EQ(read_file(t.data_file()), saved);
+           EXPECT_EQ(read_file(t.data_dir() / "second-name.json"), saved);
+           EXPECT_EQ(fs::hard_link_count(t.data_file()), 2u);
+           EXPECT_EQ(t.names(), (std::vector<std::string>{"nelvi.json", "second-name.json"}));
+         }},
+    {.name = "LinkToACharacterDeviceIsWrittenThroughAndKept",
+     .set_aside = true,
+     .arrange =
+         [](SaveOverWhatIsThere& t) {
+           if (::geteuid() == 0) {
+             // As root a broken save would replace the machine's own
+             // /dev/null, so the link leads to a device node of the test's.
+             const auto node = t.root() / "null-device";
+             t.make_null_device(node);
+             if (::testing::Test::IsSkipped()) return;
+             fs::create_symlink(node, t.data_file());
+           } else {
+             if (::access("/dev", W_OK) == 0) GTEST_SKIP() << "/dev may be written";
+             fs::create_symlink("/dev/null", t.data_file());
+           }
+           t.noted_names = names_in(fs::read_symlink(t.data_file()).parent_path());
+         },
+     .check =
+         [](SaveOverWhatIsThere& t, const std::string&) {
+           const auto device = fs::read_symlink(t.data_file());
+           EXPECT_EQ(kind_of(device), static_cast<mode_t>(S_IFCHR));
+           EXPECT_EQ(names_in(device.parent_path()), t.noted_names) << "nothing set aside or left beside it";
+           EXPECT_EQ(t.names(), std::vector<std::string>{"nelvi.json"});
+         }},
+    {.name = "DeviceNodeIsWrittenThroughAndKept",
+     .needs_root = true,
+     .set_aside = true,
+     .arrange = [](SaveOverWhatIsThere& t) { t.make_null_device(t.data_file()); },
+     .check =
+         [](SaveOverWhatIsThere& t, const std::string&) {
+           EXPECT_EQ(kind_of(t.data_file()), static_cast<mode_t>(S_IFCHR));
+           EXPECT_EQ(t.names(), std::vector<std::string>{"nelvi.json"});
+         }},
+    {.name = "FifoWithoutReaderFailsAtOnceAndIsKept",
+     .set_aside = true,
+     .arrange = [](SaveOverWhatIsThere& t) { ASSERT_EQ(::mkfifo(t.data_file().c_str(), 0666), 0); },
+     .expected = SaveError::WriteFailed,
+     .check =
+         [](SaveOverWhatIsThere& t, const std::string&) {
+           EXPECT_EQ(kind_of(t.data_file()), static_cast<mode_t>(S_IFIFO));
+           EXPECT_EQ(t.names(), std::vector<std::string>{"nelvi.json"});
+         }},
+    {.name = "FifoWithReaderGetsTheWholeText",
+     .set_aside = true,
+     .tasks = 3000,  // far more than a pipe holds at once
+     .arrange =
+         [](SaveOverWhatIsThere& t) {
+           ASSERT_EQ(::mkfifo(t.data_file().c_str(), 0666), 0);
+           t.read_fifo();
+         },
+     .check =
+         [](SaveOverWhatIsThere& t, const std::string& saved) {
+           EXPECT_EQ(t.received(), saved);
+           EXPECT_EQ(kind_of(t.data_file()), static_cast<mode_t>(S_IFIFO));
+           EXPECT_EQ(t.names(), std::vector<std::string>{"nelvi.json"});
+         }},
+    {.name = "FifoWhoseReaderLeavesFailsAndTheProgramLives",
+     .tasks = 3000,
+     .arrange =
+         [](SaveOverWhatIsThere& t) {
+           ASSERT_EQ(::mkfifo(t.data_file().c_str(), 0666), 0);
+           t.read_fifo(1);
+         },
+     .expected = SaveError::WriteFailed,
+     .check =
+         [](SaveOverWhatIsThere& t, const std::string&) {
+           EXPECT_EQ(kind_of(t.data_file()), static_cast<mode_t>(S_IFIFO));
+           EXPECT_EQ(t.names(), std::vector<std::string>{"nelvi.json"});
+         }},
+    {.name = "SocketFailsAtOnceAndIsKept",
+     .set_aside = true,
+     .arrange =
+         [](SaveOverWhatIsThere& t) {
+           sockaddr_un address{};
+           address.sun_family = AF_UNIX;
+           const std::string path = t.data_file().string();
+           if (path.size() >= sizeof address.sun_path) GTEST_SKIP() << "path too long for a socket";
+           std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+           FileDescriptor fd(::socket(AF_UNIX, SOCK_STREAM, 0));
+           ASSERT_EQ(::bind(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+         },
+     .expected = SaveError::WriteFailed,
+     .check =
+         [](SaveOverWhatIsThere& t, const std::string&) {
+           EXPECT_EQ(kind_of(t.data_file()), static_cast<mode_t>(S_IFSOCK));
+           EXPECT_EQ(t.names(), std::vector<std::string>{"nelvi.json"});
+         }},
+    {.name = "DirectoryFailsAtOnceAndIsKept",
+     .set_aside = true,
+     .arrange = [](SaveOverWhatIsThere& t) { fs::create_directory(t.data_file()); },
+     .expected = SaveError::WriteFailed,
+     .check =
+         [](SaveOverWhatIsThere& t, const std::string&) {
+           EXPECT_TRUE(fs::is_directory(fs::symlink_status(t.data_file())));
+           EXPECT_EQ(t.names(), std::vector<std::string>{"nelvi.json"});
+         }},
+    {.name = "LeftoverOfAnEndedWriterIsRemoved",
+     .arrange =
+         [](SaveOverWhatIsThere& t) {
+           t.write_old_file(0644);
+           write_file(t.temp_named("Ended1"), std::string(1 << 20, 'x'));
+         },
+     .check =
+         [](SaveOverWhatIsThere& t, const std::string& saved) {
+           EXPECT_EQ(read_file(t.data_file()), saved);
+           EXPECT_EQ(t.names(), std::vector<std::string>{"nelvi.json"});
+         }},
+    {.name = "TemporaryFileOfARunningWriterIsKept",
+     .arrange =
+         [](SaveOverWhatIsThere& t) {
+           t.write_old_file(0644);
+           write_file(t.temp_named("Alive1"), "half written");
+           t.hold_locked(t.temp_named("Alive1"));
+           write_file(t.temp_named("Ended1"), "left behind");
+         },
+     .check =
+         [](SaveOverWhatIsThere& t, const std::string& saved) {
+           EXPECT_EQ(read_file(t.data_file()), saved);
+           EXPECT_EQ(read_file(t.temp_named("Alive1")), "half written");
+           EXPECT_EQ(t.names(), (std::vector<std::string>{".nelvi.json.tmp-Alive1", "nelvi.json"}));
+         }},
+};
+
+TEST_P(SaveOverWhatIsThere, LeavesOnDiskWhatTheCaseSays) {
+  const DiskCase& c = GetParam();
+  const bool root = ::geteuid() == 0;
+  if (c.needs_root && !root) GTEST_SKIP() << "arranging this case takes root";
+  if (c.as_user && root) hand_tree_to_nobody();
+  c.arrange(*this);
+  if (IsSkipped() || HasFatalFailure()) return;
+
+  const auto state = sample_state(c.tasks);
+  const auto saved = saved_state_to_json(state).value();
+  // A failure must come at once, so only then is the pause asked for.
+  const SaveOptions options{.set_aside_existing = c.set_aside, .pause = c.expected.has_value()};
+  const auto start = Clock::now();
+  Completed<SaveResult> result;
+  {
+    std::optional<AsUnprivilegedUser> user;
+    if (c.as_user && root) {
+      user.emplace();
+      if (!user->active()) GTEST_SKIP() << "cannot act as an unprivileged user here";
+    }
+    result = save(state, options);
+  }
+
+  EXPECT_EQ(result.value.error, c.expected);
+  if (c.expected) {
+    EXPECT_LT(result.at - start, milliseconds(400));
+  }
+  c.check(*this, saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(WhatIsThere, SaveOverWhatIsThere, ::testing::ValuesIn(kDiskCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 std::chrono::system_clock::time_point utc(int y, unsigned mo, unsigned d, int h, int mi, int s) {
   using namespace std::chrono;
