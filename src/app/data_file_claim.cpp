@@ -13,7 +13,7 @@ std::optional<DataFileClaim> claim_data_file(const std::filesystem::path& data_f
     return std::nullopt;
   }
   const auto* unavailable = std::get_if<tasks::DataFileLockUnavailable>(&attempt);
-  report("nelvi: cannot lock " + tasks::lock_file_path(data_file).string() + " (" +
+  report("nelvi: cannot lock " + data_file.string() + " (" +
          (unavailable ? unavailable->reason : std::string("unknown reason")) +
          "); a second nelvi on the same data file would not be stopped");
   return DataFileClaim{};

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 
@@ -24,36 +24,62 @@ class DataFileLockTest : public ::testing::Test {
     fs::remove_all(root_, ignored);
   }
 
+  DataFileLockAttempt lock(const fs::path& data_file) { return lock_data_file(data_file, runtime_.string()); }
+
   fs::path root_ = make_root();
+  fs::path runtime_ = root_ / "runtime";
   fs::path data_file_ = root_ / "share" / "nelvi" / "nelvi.json";
+
+  void SetUp() override { fs::create_directory(runtime_); }
 };
 
 // A second open of the lock file in this process stands for a second
 // program: flock locks belong to the open file, not the process.
 TEST_F(DataFileLockTest, ASecondClaimIsRefusedUntilTheFirstIsGiven) {
-  std::optional<DataFileLockAttempt> first = lock_data_file(data_file_);
+  std::optional<DataFileLockAttempt> first = lock(data_file_);
   ASSERT_TRUE(std::holds_alternative<DataFileLock>(*first));
-  EXPECT_TRUE(fs::is_directory(data_file_.parent_path())) << "the missing folder is created for the lock";
-  EXPECT_TRUE(fs::exists(lock_file_path(data_file_)));
-  EXPECT_FALSE(fs::exists(data_file_)) << "the data file itself is not made";
-
-  EXPECT_TRUE(std::holds_alternative<DataFileInUse>(lock_data_file(data_file_)));
+  EXPECT_TRUE(std::holds_alternative<DataFileInUse>(lock(data_file_)));
   first.reset();
-  EXPECT_TRUE(std::holds_alternative<DataFileLock>(lock_data_file(data_file_))) << "the lock file left behind is reused";
+  EXPECT_TRUE(std::holds_alternative<DataFileLock>(lock(data_file_))) << "the lock file left behind is reused";
+  EXPECT_FALSE(fs::exists(data_file_.parent_path())) << "the data folder is neither made nor touched";
 }
 
-TEST_F(DataFileLockTest, TheLockFileStandsBesideTheDataFile) {
-  EXPECT_EQ(lock_file_path("/d/nelvi/nelvi.json"), fs::path("/d/nelvi/nelvi.json.lock"));
-  EXPECT_EQ(lock_file_path("nelvi.json"), fs::path("nelvi.json.lock"));
+TEST_F(DataFileLockTest, OneFileByAnyPathHasOneLock) {
+  fs::create_directories(data_file_.parent_path());
+  fs::create_directory_symlink(data_file_.parent_path(), root_ / "linked");
+  struct Case {
+    const char* name;
+    fs::path other;
+    bool same;
+  };
+  const Case cases[] = {
+      {"the same path", data_file_, true},
+      {"with dots and doubled slashes", root_ / "share" / "." / "nelvi" / ".." / "nelvi" / "" / "nelvi.json", true},
+      {"through a linked folder", root_ / "linked" / "nelvi.json", true},
+      {"another data file", root_ / "other" / "nelvi" / "nelvi.json", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(lock_file_path(c.other, runtime_.string()) == lock_file_path(data_file_, runtime_.string()), c.same)
+        << c.name;
+    const auto held = lock(data_file_);
+    ASSERT_TRUE(std::holds_alternative<DataFileLock>(held)) << c.name;
+    EXPECT_EQ(std::holds_alternative<DataFileInUse>(lock(c.other)), c.same) << c.name;
+  }
 }
 
-TEST_F(DataFileLockTest, NoFolderForTheLockIsReportedWithItsReason) {
-  fs::create_directories(data_file_.parent_path().parent_path());
-  std::ofstream(data_file_.parent_path()) << "in the way";
-  const auto attempt = lock_data_file(data_file_);
-  const auto* unavailable = std::get_if<DataFileLockUnavailable>(&attempt);
-  ASSERT_NE(unavailable, nullptr);
-  EXPECT_TRUE(unavailable->reason.starts_with("cannot create its folder: ")) << unavailable->reason;
+TEST_F(DataFileLockTest, TheLockLiesInTheRuntimeFolderOrAPrivateOneUnderTmp) {
+  EXPECT_EQ(lock_file_path(data_file_, runtime_.string()).parent_path(), runtime_);
+  const fs::path fallback = "/tmp/nelvi-" + std::to_string(::getuid());
+  for (const std::optional<std::string>& runtime : {std::optional<std::string>{}, std::optional<std::string>{""},
+                                                    std::optional<std::string>{"relative/dir"}}) {
+    EXPECT_EQ(lock_file_path(data_file_, runtime).parent_path(), fallback) << runtime.value_or("(unset)");
+  }
+  const auto held = lock_data_file(data_file_, std::nullopt);
+  ASSERT_TRUE(std::holds_alternative<DataFileLock>(held));
+  EXPECT_EQ(fs::status(fallback).permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_TRUE(std::holds_alternative<DataFileInUse>(lock_data_file(data_file_, std::nullopt)));
+  std::error_code ignored;
+  fs::remove(lock_file_path(data_file_, std::nullopt), ignored);
 }
 
 }  // namespace
