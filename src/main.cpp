@@ -2,6 +2,8 @@
 #include <iostream>
 
 #include "app/boot.hpp"
+#include "app/data_file_claim.hpp"
+#include "app/environment.hpp"
 #include "app/theme.hpp"
 #include "app/title.hpp"
 #include "app/update.hpp"
@@ -9,6 +11,8 @@
 #include "embedded_assets.hpp"
 #include "gui/qt/decode_image.hpp"
 #include "gui/qt/run.hpp"
+#include "gui/terminal_text.hpp"
+#include "tasks/data_file_path.hpp"
 
 namespace {
 
@@ -35,15 +39,20 @@ nelvi::gui::Settings window_settings() {
 // The command line is ignored.
 int main() {
   using namespace nelvi;
+  // One program per data file, decided before the file is read or a window
+  // shows; the claim lasts until main returns, after the last save.
+  const auto claim = app::claim_data_file(tasks::data_file_path(), app::Environment::real().report);
+  if (!claim) return 1;
   gui::Program<app::AppState, app::Message> program{
       .boot = app::boot,
       .update = [](app::AppState& state, app::Message message) { return app::update(state, std::move(message)); },
       .view = app::view,
       .title = app::title,
       .theme = app::theme,
+      .close_message = app::Message{app::CloseRequested{}},
   };
   if (auto error = gui::qt::run(std::move(program), window_settings())) {
-    std::cerr << "Error: " << *error << '\n';
+    std::cerr << "Error: " << gui::terminal_text(*error) << '\n';
     return 1;
   }
   return 0;

@@ -31,6 +31,13 @@ struct LoadedState {
   // The load failed on a file that is on disk: the next save sets it aside
   // first, so it is never silently replaced.
   bool set_aside_pending = false;
+  // The last save that reported failed: the title keeps its "*" until one
+  // succeeds, and the failure has been reported once.
+  bool last_save_failed = false;
+  // The window was closed: saves no longer pause, and a failed save gets
+  // one more try (`close_retry_used`) before the program ends.
+  bool closing = false;
+  bool close_retry_used = false;
 
   // The task editor's choices, copied into each new task.
   bool is_repeat = true;

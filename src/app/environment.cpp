@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "gui/terminal_text.hpp"
+
 namespace nelvi::app {
 
 gui::Task<Message> save_state_task(tasks::SavedState snapshot, tasks::SaveOptions options) {
@@ -22,7 +24,9 @@ const Environment& Environment::real() {
           [](const std::filesystem::path& config_file, const std::filesystem::path& sound_dir) {
             return settings::load_user_config(config_file, sound_dir);
           },
-      .report = [](std::string_view line) { std::cerr << line << '\n' << std::flush; },
+      // Paths and keys come from the user's files and environment: a line
+      // break or escape sequence in them must not reach the terminal raw.
+      .report = [](std::string_view line) { std::cerr << gui::terminal_text(line) << '\n' << std::flush; },
       .exit = [](int status) { std::exit(status); },
       .save_task = save_state_task,
   };

@@ -22,7 +22,8 @@ struct Environment {
   std::function<settings::UserConfigResult(const std::filesystem::path& config_file,
                                            const std::filesystem::path& sound_dir)>
       load_user_config;
-  // One line for standard error, without its line break.
+  // One line for standard error, without its line break; control
+  // characters in it are escaped on the way out.
   std::function<void(std::string_view line)> report;
   std::function<void(int status)> exit;
   // The save task on a snapshot that the task then owns.

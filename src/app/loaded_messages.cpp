@@ -21,7 +21,11 @@ struct LoadedHandler {
   // The load has been handled already; a second result is dropped.
   FollowUp operator()(const StateLoaded&) const { return FollowUp::none(); }
   FollowUp operator()(const StateSaved& m) const {
-    note_save_finished(s, m.result);
+    note_save_finished(s, m.result, env);
+    return FollowUp::none();
+  }
+  FollowUp operator()(const CloseRequested&) const {
+    note_close_requested(s);
     return FollowUp::none();
   }
   FollowUp operator()(InputEdited& m) const {

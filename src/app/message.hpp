@@ -58,6 +58,8 @@ struct ExecMonthDaySelected { std::uint8_t day; };
 struct ReminderToggled { bool on; };
 struct RemindHourSelected { std::uint8_t hour; };
 struct RemindMinuteSelected { std::uint8_t minute; };
+// The window was closed; the program ends once its running save has reported.
+struct CloseRequested {};
 
 // Every event that reaches the application state.
 using Message =
@@ -67,6 +69,7 @@ using Message =
                  EveryDayToggled, MondayToggled, TuesdayToggled, WednesdayToggled, ThursdayToggled,
                  FridayToggled, SaturdayToggled, SundayToggled, LastDayOfMonthToggled,
                  MonthlyDaySelected, YearlyMonthSelected, YearlyMonthDaySelected, ExecMonthSelected,
-                 ExecMonthDaySelected, ReminderToggled, RemindHourSelected, RemindMinuteSelected>;
+                 ExecMonthDaySelected, ReminderToggled, RemindHourSelected, RemindMinuteSelected,
+                 CloseRequested>;
 
 }  // namespace nelvi::app

@@ -1,5 +1,7 @@
 #include "app/save_rule.hpp"
 
+#include <string>
+
 #include "app/local_time.hpp"
 #include "app/save_snapshot.hpp"
 
@@ -9,17 +11,50 @@ namespace {
 gui::Task<Message> start_save(LoadedState& state, const Environment& env) {
   state.dirty = false;
   state.saving = true;
-  const tasks::SaveOptions options{.set_aside_existing = state.set_aside_pending};
+  // Once the window is closed nothing can wait behind the save, and the
+  // program should end as soon as it is written.
+  const tasks::SaveOptions options{.set_aside_existing = state.set_aside_pending, .pause = !state.closing};
   return env.save_task(save_snapshot(state, local_now(env.now())), options);
+}
+
+std::string failure_line(const tasks::SaveResult& result) {
+  return "nelvi: could not save " + result.file.string() + ": " + result.reason;
+}
+
+std::string lost_line(const tasks::SaveResult& result) {
+  return "nelvi: could not save " + result.file.string() + " before closing: " + result.reason +
+         "; the changes since the last successful save are lost";
 }
 
 }  // namespace
 
-void note_save_finished(LoadedState& state, const tasks::SaveResult& result) {
+void note_save_finished(LoadedState& state, const tasks::SaveResult& result, const Environment& env) {
   state.saving = false;
-  // A failed save keeps the flag, so the broken file is still set aside
-  // rather than written over by the next attempt.
-  if (result.ok()) state.set_aside_pending = false;
+  if (result.ok()) {
+    state.set_aside_pending = false;
+    state.last_save_failed = false;
+    return;
+  }
+  // A failed save keeps set_aside_pending, so the broken file is still set
+  // aside rather than written over by the next attempt.
+  const bool last_try = state.closing && state.close_retry_used;
+  // One line for a run of failures, not one a keystroke.
+  if (last_try) env.report(lost_line(result));
+  else if (!state.last_save_failed) env.report(failure_line(result));
+  state.last_save_failed = true;
+  if (state.closing && !state.close_retry_used) {
+    state.close_retry_used = true;
+    state.dirty = true;
+  }
+}
+
+void note_close_requested(LoadedState& state) {
+  state.closing = true;
+  // A running save decides for itself when it reports.
+  if (state.last_save_failed && !state.saving && !state.close_retry_used) {
+    state.close_retry_used = true;
+    state.dirty = true;
+  }
 }
 
 gui::Task<Message> apply_save_rule(LoadedState& state, bool is_change, gui::Task<Message> follow_up,

@@ -8,8 +8,13 @@
 namespace nelvi::app {
 
 // A save has reported: another may start. Only a successful one has dealt
-// with a data file that failed to load.
-void note_save_finished(LoadedState& state, const tasks::SaveResult& result);
+// with a data file that failed to load. The first failure after a success
+// is reported on standard error; once the window is closed a failure is
+// tried once more, and a second one is reported as lost work.
+void note_save_finished(LoadedState& state, const tasks::SaveResult& result, const Environment& env);
+
+// The window was closed: if the last save failed, it is tried once more.
+void note_close_requested(LoadedState& state);
 
 // Runs after every message handled once loaded. A change marks the state
 // dirty; a dirty state with no save running starts one. Returns the

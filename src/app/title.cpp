@@ -10,7 +10,9 @@ constexpr const char* version = "0.1.1";
 
 std::string title(const AppState& state) {
   const auto* loaded = std::get_if<Loaded>(&state);
-  const bool change_waiting = loaded && loaded->state.dirty;
+  // A failed save leaves the change unsaved, so the "*" stays until a save
+  // succeeds.
+  const bool change_waiting = loaded && (loaded->state.dirty || loaded->state.last_save_failed);
   return std::string("奈维待办清单") + (change_waiting ? "*" : "") + " - nelvi v" + version;
 }
 

@@ -6,7 +6,8 @@
 
 namespace nelvi::app {
 
-// The window title; "*" follows the name while a change waits for its save.
+// The window title; "*" follows the name while a change waits for its save
+// or the last save failed.
 std::string title(const AppState& state);
 
 }  // namespace nelvi::app

@@ -21,7 +21,9 @@ gui::Task<Message> update_loading(AppState& state, Message message, const Enviro
 }
 
 gui::Task<Message> update_loaded(LoadedState& state, Message message, const Environment& env) {
-  const bool is_change = !std::holds_alternative<StateSaved>(message);
+  // Neither a save's report nor the close is a change of the tasks.
+  const bool is_change =
+      !std::holds_alternative<StateSaved>(message) && !std::holds_alternative<CloseRequested>(message);
   auto follow_up = handle_loaded_message(state, std::move(message), env);
   return apply_save_rule(state, is_change, std::move(follow_up), env);
 }

@@ -53,6 +53,9 @@ struct Program {
   std::function<Element<Msg>(const State&)> view;
   std::function<std::string(const State&)> title;
   std::function<Theme(const State&)> theme;
+  // Handed to `update` when the window is closed, before the program waits
+  // for its running jobs and ends; none by default.
+  std::optional<Msg> close_message;
 };
 
 // The same with the state held inside the closures and messages erased;
@@ -63,6 +66,7 @@ struct UntypedProgram {
   std::function<Node()> view;
   std::function<std::string()> title;
   std::function<Theme()> theme;
+  std::optional<std::any> close_message;
 };
 
 template <class State, class Msg>
@@ -81,6 +85,7 @@ UntypedProgram erase(Program<State, Msg> program) {
   u.view = [state, p] { return p->view(**state).node(); };
   u.title = [state, p] { return p->title(**state); };
   u.theme = [state, p] { return p->theme(**state); };
+  if (p->close_message) u.close_message = std::any(*p->close_message);
   return u;
 }
 

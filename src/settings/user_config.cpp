@@ -13,6 +13,7 @@
 #include "settings/config_file_text.hpp"
 #include "settings/config_values.hpp"
 #include "settings/nesting_guard.hpp"
+#include "settings/toml_key_in_message.hpp"
 
 namespace nelvi::settings {
 namespace {
@@ -72,7 +73,7 @@ std::variant<toml::table, ConfigError> parse_document(const fs::path& file, std:
   try {
     return toml::parse(text);
   } catch (const toml::parse_error& error) {
-    return syntax_error(file, position_of(error.source()), std::string(error.description()));
+    return syntax_error(file, position_of(error.source()), with_key_as_written(error.description(), text));
   }
 }
 

@@ -54,8 +54,14 @@ bool create_parent_directories(const std::filesystem::path& path) {
   if (parent.empty()) return true;
   std::error_code error;
   std::filesystem::create_directories(parent, error);
-  if (error) return false;
-  return std::filesystem::is_directory(parent, error);
+  // errno tells the caller why; the library does not always leave it set.
+  if (error) {
+    errno = error.value();
+    return false;
+  }
+  if (std::filesystem::is_directory(parent, error)) return true;
+  errno = ENOTDIR;
+  return false;
 }
 
 std::optional<std::filesystem::path> follow_symlinks(const std::filesystem::path& path) {

@@ -17,7 +17,8 @@ struct FileRead {
 FileRead read_whole_file(const std::filesystem::path& path);
 
 // Creates the parent directory of `path` with every missing ancestor
-// (0777 less the umask). True when it exists afterwards or there is none.
+// (0777 less the umask). True when it exists afterwards or there is none;
+// on failure errno says why.
 bool create_parent_directories(const std::filesystem::path& path);
 
 // The file that `path` finally names once every symbolic link on it is

@@ -8,6 +8,7 @@
 #include "tasks/blocking_job.hpp"
 #include "tasks/data_file_path.hpp"
 #include "tasks/file_io.hpp"
+#include "tasks/step_outcome.hpp"
 #include "tasks/storage.hpp"
 #include "tasks/write_data_file.hpp"
 
@@ -16,7 +17,9 @@ namespace {
 
 constexpr auto kPauseAfterWrite = std::chrono::milliseconds(500);
 
-SaveResult failed(SaveError error) { return {error}; }
+SaveResult failed(SaveError error, std::filesystem::path file, std::string reason) {
+  return {error, std::move(file), std::move(reason)};
+}
 
 asio::awaitable<void> pause_after_write() {
   asio::steady_timer timer(co_await asio::this_coro::executor, kPauseAfterWrite);
@@ -30,18 +33,19 @@ asio::awaitable<void> pause_after_write() {
 asio::awaitable<SaveResult> save_state(SavedState snapshot, SaveOptions options,
                                        asio::any_io_executor blocking) {
   auto text = saved_state_to_json(snapshot);
-  if (!text) co_return failed(SaveError::Format);
+  // The path only names the file in the report; nothing on disk is touched.
+  if (!text) co_return failed(SaveError::Format, data_file_path(), "the tasks cannot be written as JSON");
   const auto path = data_file_path();
 
-  auto create_directory = [path] { return create_parent_directories(path); };
-  bool directory_ready = co_await run_blocking_job(blocking, std::move(create_directory), false);
-  if (!directory_ready) co_return failed(SaveError::WriteFailed);
+  auto create_directory = [path] { return run_step([&] { return create_parent_directories(path); }); };
+  auto directory = co_await run_blocking_job(blocking, std::move(create_directory), StepOutcome{});
+  if (!directory.ok) co_return failed(SaveError::WriteFailed, path, directory.reason("cannot create its folder"));
 
   auto write = [path, text = std::move(*text), set_aside = options.set_aside_existing] {
-    return write_data_file(path, text, set_aside);
+    return run_step([&] { return write_data_file(path, text, set_aside); });
   };
-  bool written = co_await run_blocking_job(blocking, std::move(write), false);
-  if (!written) co_return failed(SaveError::WriteFailed);
+  auto written = co_await run_blocking_job(blocking, std::move(write), StepOutcome{});
+  if (!written.ok) co_return failed(SaveError::WriteFailed, path, written.reason("cannot write it"));
 
   if (options.pause) co_await pause_after_write();
   co_return SaveResult{};

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
+#include <string>
 #include <variant>
 
 #include <asio/any_io_executor.hpp>
@@ -30,9 +32,12 @@ struct SaveOptions {
   bool pause = true;
 };
 
-// No error means the file was written.
+// No error means the file was written. A failure also names the file and
+// says why in a few words, for the one line that tells the user.
 struct SaveResult {
   std::optional<SaveError> error;
+  std::filesystem::path file;
+  std::string reason;
   bool ok() const { return !error.has_value(); }
 };
 

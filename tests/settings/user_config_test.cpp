@@ -277,5 +277,36 @@ TEST(LoadUserConfig, NamesAMissingKeyWithoutAPosition) {
   EXPECT_EQ(describe(std::get<ConfigError>(result)), file.string() + ": relax_time_as_secs: missing");
 }
 
+TEST(LoadUserConfig, NamesAKeyDefinedTwiceAsItIsWritten) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"bare", "cycle_time = 5\ncycle_time = 5\n", "cannot redefine existing integer 'cycle_time'"},
+      {"quoted", "\"cycle_time\" = 5\n\"cycle_time\" = 5\n", "cannot redefine existing integer '\"cycle_time\"'"},
+      {"quoted, with blanks before the =", "\"cycle_time\" = 5\n\"cycle_time\"   = 6\n",
+       "cannot redefine existing integer '\"cycle_time\"'"},
+      {"literal", "'cycle_time' = 5\n'cycle_time' = 6\n", "cannot redefine existing integer ''cycle_time''"},
+      {"one character, quoted", "\"é\" = 1\n\"é\" = 2\n", "cannot redefine existing integer '\"é\"'"},
+      {"an escaped quote", "\"a\\\"b\" = 1\n\"a\\\"b\" = 2\n", "cannot redefine existing integer '\"a\\\"b\"'"},
+      {"dotted", "a.\"b c\" = 1\na.\"b c\" = 2\n", "cannot redefine existing integer 'a.\"b c\"'"},
+      {"in an inline table", "x = { \"k\" = 1, \"k\" = 2 }\n", "cannot redefine existing integer '\"k\"'"},
+      {"a table header", "[\"a b\"]\n[\"a b\"]\n", "cannot redefine existing table '\"a b\"'"},
+      {"a key that repeats its first letters", "\"abab\" = 1\n\"abab\" = 2\n",
+       "cannot redefine existing integer '\"abab\"'"},
+  };
+  for (const auto& c : cases) {
+    ScratchDir dir;
+    const fs::path file = dir.write("config.toml", c.text);
+    const auto result = load_user_config(file, sound_dir);
+    const auto* error = std::get_if<ConfigError>(&result);
+    ASSERT_NE(error, nullptr) << c.name;
+    EXPECT_EQ(error->kind, ConfigErrorKind::Syntax) << c.name;
+    EXPECT_NE(error->reason.find(c.reason), std::string::npos) << c.name << ": " << error->reason;
+  }
+}
+
 }  // namespace
 }  // namespace nelvi::settings

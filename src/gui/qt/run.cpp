@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "gui/allocator.hpp"
+#include "gui/terminal_text.hpp"
 #include "gui/qt/display_check.hpp"
 #include "gui/qt/session.hpp"
 #include "gui/qt/termination_signals.hpp"
@@ -21,7 +22,7 @@ QtMessageHandler previous_handler = nullptr;
 // program with the "Error: " line rather than an abort and a core dump.
 void fatal_to_error(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (type == QtFatalMsg) {
-    std::fprintf(stderr, "Error: %s\n", text.toLocal8Bit().constData());
+    std::fprintf(stderr, "Error: %s\n", terminal_text(text.toStdString()).c_str());
     std::fflush(stderr);
     ::_exit(1);
   }

@@ -122,6 +122,10 @@ void Session::close_requested() {
   // A save may be running or about to start: keep going unseen until the
   // last one has reported.
   window_->hide();
+  // The program may have work of its own to start on a close (a save to try
+  // once more): its message is handled, and what it starts waited for, as
+  // any other.
+  if (program_.close_message) send(*program_.close_message);
   QTimer::singleShot(close_wait_ms, this, [this] {
     if (!finished_) {
       finished_ = true;

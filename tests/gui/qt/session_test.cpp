@@ -210,5 +210,30 @@ TEST_F(SessionTest, ClosingWithNothingRunningFinishesAtOnce) {
   EXPECT_EQ(finished.count(), 1);
 }
 
+// A program that asks to hear of the close gets its message handled, and
+// what that starts is waited for like any running job.
+TEST(SessionClose, TheCloseMessageIsHandledAndItsJobWaitedFor) {
+  QApplication& app = testing::qt_app();
+  (void)app;
+  auto p = test_program();
+  p.close_message = Msg(Save{});
+  const State* state = nullptr;
+  auto inner_update = p.update;
+  p.update = [&state, inner_update](State& s, Msg m) {
+    auto t = inner_update(s, std::move(m));
+    state = &s;
+    return t;
+  };
+  Session session(erase(std::move(p)), Settings{}, [](const Theme&) {});
+  session.start();
+  QSignalSpy finished(&session, &Session::finished);
+  session.window().close();
+  EXPECT_EQ(finished.count(), 0) << "the close message is still to be handled";
+  ASSERT_TRUE(finished.wait(3000));
+  ASSERT_TRUE(state);
+  EXPECT_EQ(state->saves_started, 1);
+  EXPECT_EQ(state->saves_done, 1);
+}
+
 }  // namespace
 }  // namespace nelvi::gui::qt
