@@ -94,6 +94,11 @@ void KeyedList::for_each_realized(const std::function<void(LiveNode&)>& f) {
     if (row.live) f(*row.live);
 }
 
+void KeyedList::for_each_realized_row(const std::function<void(const Node&, LiveNode&)>& f) {
+  for (auto& row : rows_)
+    if (row.live) f(*row.node, *row.live);
+}
+
 LiveNode* KeyedList::reveal(std::size_t index) {
   if (index >= rows_.size()) return nullptr;
   Row& row = rows_[index];
@@ -149,7 +154,12 @@ void KeyedList::drop(Row& row) {
 }
 
 bool KeyedList::measure(Row& row, int width) {
+  std::shared_ptr<const Node> shown = row.node->lazy ? row.node->lazy->shared_node() : nullptr;
+  if (shown && shown == row.measured && width == row.measured_width && row.height >= 0) return false;
   QWidget* w = row.live->widget;
+  // Only a shown widget has its style applied, and so its final size.
+  row.measured = w->isVisible() ? std::move(shown) : nullptr;
+  row.measured_width = width;
   int h = width > 0 && w->hasHeightForWidth() ? w->heightForWidth(width) : w->sizeHint().height();
   h = std::max({h, w->minimumHeight(), 0});
   if (w->maximumHeight() < h) h = w->maximumHeight();
@@ -263,6 +273,15 @@ void KeyedList::resizeEvent(QResizeEvent* event) {
 void KeyedList::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   refresh();
+}
+
+void KeyedList::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // Another style or font may change every row's height.
+  if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) {
+    for (auto& row : rows_) row.measured = nullptr;
+    schedule_refresh();
+  }
 }
 
 bool KeyedList::eventFilter(QObject* watched, QEvent* event) {

@@ -44,6 +44,8 @@ class KeyedList : public QWidget {
   // Realizes the row and scrolls it into view.
   LiveNode* reveal(std::size_t index);
   void for_each_realized(const std::function<void(LiveNode&)>& f);
+  // With the node each realized row stands for (a child of the column's node).
+  void for_each_realized_row(const std::function<void(const Node&, LiveNode&)>& f);
 
   // Realizes and drops rows for the current viewport and lays them out.
   void refresh();
@@ -54,6 +56,7 @@ class KeyedList : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -61,6 +64,11 @@ class KeyedList : public QWidget {
     const Node* node = nullptr;
     std::unique_ptr<LiveNode> live;
     int height = -1;  // measured; -1 until first shown
+    // What `height` was measured for: a lazy row's built subtree and the
+    // width. The same subtree at the same width keeps its height, so an
+    // unchanged row is not shaped again after every render.
+    std::shared_ptr<const Node> measured;
+    int measured_width = -1;
   };
 
   void watch_scroll_area();

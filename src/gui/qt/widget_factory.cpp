@@ -174,7 +174,8 @@ void make_content_transparent(QWidget* w) { w->setAttribute(Qt::WA_TransparentFo
 
 }  // namespace
 
-std::unique_ptr<LiveNode> WidgetFactory::build(const Node& node) {
+std::unique_ptr<LiveNode> WidgetFactory::build(const Node& given) {
+  const Node& node = resolved(given);
   auto live = std::make_unique<LiveNode>();
   live->binding->node = &node;
   std::visit(Creator{*live, *this, context_.send}, node.widget);
@@ -191,14 +192,16 @@ std::unique_ptr<LiveNode> WidgetFactory::build(const Node& node) {
   return live;
 }
 
-void WidgetFactory::update(LiveNode& live, const Node& node) {
+void WidgetFactory::update(LiveNode& live, const Node& given) {
+  const Node& node = resolved(given);
   live.binding->node = &node;
   apply_props(live, node, context_);
   if (live.box)
     for (auto& child : live.children) refresh_placement(live, *child);
 }
 
-void WidgetFactory::rebind(LiveNode& live, const Node& node) {
+void WidgetFactory::rebind(LiveNode& live, const Node& given) {
+  const Node& node = resolved(given);
   live.binding->node = &node;
   put_back_values(live, node);
   if (live.list) {
