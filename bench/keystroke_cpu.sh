@@ -31,18 +31,21 @@ def data(n):
 
 def cpu_ns(pid):
     """(nanoseconds run by the live threads, their ids, utime+stime of the process in ns)."""
-    total, tids = 0, set()
+    total, tids, main = 0, set(), 0
     for tid in os.listdir(f"/proc/{pid}/task"):
         try:
             with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
-                total += int(f.read().split()[0])
+                spent = int(f.read().split()[0])
+            total += spent
             tids.add(tid)
+            if tid == str(pid):
+                main = spent
         except OSError:
             pass
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
     ticks = int(fields[11]) + int(fields[12])
-    return total, tids, ticks * 1_000_000_000 // os.sysconf("SC_CLK_TCK")
+    return total, tids, ticks * 1_000_000_000 // os.sysconf("SC_CLK_TCK"), main
 
 def wait_quiet(pid, quiet_ns=1_000_000, period=0.4, timeout=60):
     deadline = time.monotonic() + timeout
@@ -85,6 +88,12 @@ def one_run(x, n):
         before = cpu_ns(p.pid)
         subprocess.run(["xdotool", "type", "--delay", "60", TYPED], env=env, check=True)
         wait_quiet(p.pid)
+        if n is not None:  # the last save may still be on its way
+            saved = lambda: (read_state(homes.data_file) or {}).get("input_value")
+            deadline = time.monotonic() + 10
+            while saved() != TYPED and time.monotonic() < deadline:
+                time.sleep(0.05)
+            wait_quiet(p.pid)
         after = cpu_ns(p.pid)
         if before[1] <= after[1]:
             spent = after[0] - before[0]
@@ -98,7 +107,7 @@ def one_run(x, n):
             state = read_state(homes.data_file)
             if not state or state.get("input_value") != TYPED:
                 raise RuntimeError(f"the keys did not reach the new-task input: {state and state.get('input_value')!r}")
-        return spent / len(TYPED) / 1e6
+        return spent / len(TYPED) / 1e6, (after[3] - before[3]) / len(TYPED) / 1e6
     finally:
         p.kill()
         p.wait()
@@ -114,11 +123,13 @@ try:
 finally:
     x.close()
 
-base = statistics.median(figures[None])
-print(f"CPU per character typed, median of {reps} runs (all threads; ratio to the bare window)")
-print(f"{'program':<22}{'ms/char':>9}{'ratio':>7}   runs")
+base = statistics.median(r[0] for r in figures[None])
+print(f"CPU per character typed, median of {reps} runs (all threads; ratio to the bare window;")
+print("main: the GUI thread alone, the rest being mostly the saves)")
+print(f"{'program':<22}{'ms/char':>9}{'ratio':>7}{'main':>7}   runs")
 for n, runs in figures.items():
     name = "bare Qt window" if n is None else f"nelvi, {n} tasks"
-    med = statistics.median(runs)
-    print(f"{name:<22}{med:9.2f}{med / base:7.2f}   " + " ".join(f"{r:.2f}" for r in runs))
+    med = statistics.median(r[0] for r in runs)
+    main = statistics.median(r[1] for r in runs)
+    print(f"{name:<22}{med:9.2f}{med / base:7.2f}{main:7.2f}   " + " ".join(f"{r[0]:.2f}" for r in runs))
 PY

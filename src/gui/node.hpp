@@ -92,9 +92,11 @@ class Lazy {
   bool built() const { return built_ != nullptr; }
   // The built subtree, kept alive for as long as the caller holds it.
   std::shared_ptr<const Node> shared_node() const;
-  // Takes the subtree `other` built; the caller knows the inputs are equal.
+  // Shares the subtree that either of the two built; the caller knows their
+  // inputs are equal.
   void adopt(const Lazy& other) const {
     if (!built_) built_ = other.built_;
+    else if (!other.built_) other.built_ = built_;
   }
 
  protected:
@@ -122,10 +124,14 @@ struct Node {
 // The node that `node` stands for: itself, or a lazy node's built subtree.
 inline const Node& resolved(const Node& node) { return node.lazy ? node.lazy->node() : node; }
 
-// Lazy nodes with equal inputs are equal without being built.
+// Lazy nodes with equal inputs are equal without being built; the one not
+// built takes the other's subtree, so the next render need not build it.
 inline bool operator==(const Node& a, const Node& b) {
   if (!(a.key == b.key)) return false;
-  if (a.lazy && b.lazy && (a.lazy == b.lazy || a.lazy->same_inputs(*b.lazy))) return true;
+  if (a.lazy && b.lazy && (a.lazy == b.lazy || a.lazy->same_inputs(*b.lazy))) {
+    a.lazy->adopt(*b.lazy);
+    return true;
+  }
   const Node& x = resolved(a);
   const Node& y = resolved(b);
   return x.widget == y.widget && x.children == y.children;

@@ -160,6 +160,7 @@ bool KeyedList::measure(Row& row, int width) {
   // Only a shown widget has its style applied, and so its final size.
   row.measured = w->isVisible() ? std::move(shown) : nullptr;
   row.measured_width = width;
+  row.hint_width = -1;
   int h = width > 0 && w->hasHeightForWidth() ? w->heightForWidth(width) : w->sizeHint().height();
   h = std::max({h, w->minimumHeight(), 0});
   if (w->maximumHeight() < h) h = w->maximumHeight();
@@ -257,8 +258,12 @@ void KeyedList::schedule_refresh() {
 QSize KeyedList::sizeHint() const {
   const QMargins pad = margins(props_.padding);
   int widest = 0;
-  for (const auto& row : rows_)
-    if (row.live) widest = std::max(widest, row.live->widget->sizeHint().width());
+  // Asked once per measuring: a label's size hint shapes its text again.
+  for (const auto& row : rows_) {
+    if (!row.live) continue;
+    if (row.hint_width < 0 || !row.measured) row.hint_width = row.live->widget->sizeHint().width();
+    widest = std::max(widest, row.hint_width);
+  }
   const int bottom = tops_.empty() ? pad.top() : tops_.back();
   return {widest + pad.left() + pad.right(), bottom + pad.bottom()};
 }
@@ -279,7 +284,10 @@ void KeyedList::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   // Another style or font may change every row's height.
   if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) {
-    for (auto& row : rows_) row.measured = nullptr;
+    for (auto& row : rows_) {
+      row.measured = nullptr;
+      row.hint_width = -1;
+    }
     schedule_refresh();
   }
 }

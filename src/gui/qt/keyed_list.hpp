@@ -69,6 +69,7 @@ class KeyedList : public QWidget {
     // unchanged row is not shaped again after every render.
     std::shared_ptr<const Node> measured;
     int measured_width = -1;
+    mutable int hint_width = -1;  // the widget's preferred width; -1: to ask
   };
 
   void watch_scroll_area();
