@@ -81,6 +81,14 @@ void KeyedList::rebind(const std::vector<Node>& rows) {
   refresh();
 }
 
+void KeyedList::forget_rows() {
+  for (auto& row : rows_) drop(row);
+  rows_.clear();
+  tops_.clear();
+  measured_sum_ = measured_count_ = 0;
+  refresh_pending_ = false;
+}
+
 std::size_t KeyedList::realized_count() const {
   return static_cast<std::size_t>(std::count_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.live != nullptr; }));
 }

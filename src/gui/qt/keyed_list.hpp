@@ -36,6 +36,8 @@ class KeyedList : public QWidget {
   void replace(std::size_t index, const Node& row);
   // Points every row at the new tree's nodes and rebinds the realized ones.
   void rebind(const std::vector<Node>& rows);
+  // Drops every row, for a list taken out of the tree.
+  void forget_rows();
 
   std::size_t size() const { return rows_.size(); }
   std::size_t realized_count() const;

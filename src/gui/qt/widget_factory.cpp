@@ -259,7 +259,10 @@ void dispose(std::unique_ptr<LiveNode> live) {
 
 void unbind(LiveNode& live) {
   live.binding->node = nullptr;
-  if (live.list) live.list->for_each_realized([](LiveNode& row) { unbind(row); });
+  if (live.list) {
+    live.list->for_each_realized([](LiveNode& row) { unbind(row); });
+    live.list->forget_rows();  // its nodes go with the tree; a late refresh must not read them
+  }
   for (auto& child : live.children) unbind(*child);
 }
 

@@ -265,6 +265,12 @@ TEST_F(AppliedTree, LazyRowsAreBuiltOnlyWhenShownAndOnlyWhenTheirInputsChanged) 
   }
   ASSERT_TRUE(list->live_at(4'999));
   EXPECT_EQ(list->live_at(4'999)->widget->findChild<QLabel*>()->text(), "5000 changed");
+
+  // The list taken out of the tree reads none of the old nodes afterwards.
+  render(column<Msg>({}, {text<Msg>({.content = "empty"})}));
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(window.findChild<KeyedList*>());
 }
 
 }  // namespace
