@@ -69,17 +69,22 @@ El empty_message(tasks::Filter filter) {
                           .color = empty_message_text_style}));
 }
 
-El mapped_row(const tasks::Task& task, std::uint64_t position) {
-  return gui::map<Message>(task_row(task, position), [position](TaskMessage m) {
+El mapped_row(const RowInputs& row) {
+  const std::uint64_t position = row.position;
+  return gui::map<Message>(task_row(row), [position](TaskMessage m) {
     return Message(ForTask{position, std::move(m)});
   });
 }
 
+// Rows are lazy: a render builds and compares only the rows whose task or
+// position changed, and of those only the ones on screen.
 El task_list(const tasks::TaskList& tasks, tasks::Filter filter, std::size_t visible) {
   std::vector<std::pair<gui::Key, El>> rows;
   rows.reserve(visible);
   for (std::size_t i = 0; i < tasks.size(); ++i) {
-    if (is_visible(tasks[i], filter)) rows.emplace_back(key_of(tasks[i].id), mapped_row(tasks[i], i));
+    if (!is_visible(tasks[i], filter)) continue;
+    const gui::Key key = key_of(tasks[i].id);
+    rows.emplace_back(key, gui::lazy<Message>(key, row_inputs(tasks[i], i), mapped_row));
   }
   return gui::keyed_column<Message>({.spacing = 10, .width = gui::fill}, std::move(rows));
 }

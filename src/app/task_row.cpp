@@ -19,17 +19,28 @@ Row icon_button(char32_t glyph, float size, gui::Padding padding, gui::ButtonRol
                                   icon_element<TaskMessage>(glyph, size), std::move(on_press));
 }
 
-Row normal_row(const tasks::Task& task, std::uint64_t position) {
+std::string label_of(const RowInputs& row) {
+  std::string label;
+  label.reserve(row.description.size() + 26);
+  if (row.completed) label += "🎉";
+  label += std::to_string(row.position + 1);
+  label += '.';
+  label += row.description;
+  return label;
+}
+
+Row normal_row(const RowInputs& task) {
   return gui::row<TaskMessage>(
       {.spacing = row_spacing, .width = gui::fill, .align_y = gui::Alignment::Center},
       {gui::text<TaskMessage>(
-           {.content = row_label(task, position), .size = row_text_size, .width = gui::fill, .wrap = true}),
+           {.content = label_of(task), .size = row_text_size, .width = gui::fill, .wrap = true}),
        icon_button(icon::pencil, 22, 10, gui::ButtonRole::Text, "编辑", TaskMessage(row::BeginEdit{})),
        gui::checkbox<TaskMessage>({.checked = task.completed, .box_size = 17, .accessible_name = "完成"},
                                   [](bool checked) { return TaskMessage(row::SetCompleted{checked}); })});
 }
 
-Row editing_row(const tasks::Task& task, std::uint64_t position) {
+Row editing_row(const RowInputs& task) {
+  const std::uint64_t position = task.position;
   const gui::Padding arrow_padding{10, 0};
   return gui::row<TaskMessage>(
       {.spacing = row_spacing, .width = gui::fill, .align_y = gui::Alignment::Center},
@@ -54,19 +65,18 @@ Row editing_row(const tasks::Task& task, std::uint64_t position) {
 
 }  // namespace
 
-std::string row_label(const tasks::Task& task, std::uint64_t position) {
-  std::string label;
-  label.reserve(task.description.size() + 26);
-  if (task.completed) label += "🎉";
-  label += std::to_string(position + 1);
-  label += '.';
-  label += task.description;
-  return label;
+RowInputs row_inputs(const tasks::Task& task, std::uint64_t position) {
+  return {task.description, task.completed, task.edit_state, position};
+}
+
+std::string row_label(const tasks::Task& task, std::uint64_t position) { return label_of(row_inputs(task, position)); }
+
+gui::Element<TaskMessage> task_row(const RowInputs& row) {
+  return row.edit_state == tasks::TaskEditState::Editing ? editing_row(row) : normal_row(row);
 }
 
 gui::Element<TaskMessage> task_row(const tasks::Task& task, std::uint64_t position) {
-  return task.edit_state == tasks::TaskEditState::Editing ? editing_row(task, position)
-                                                          : normal_row(task, position);
+  return task_row(row_inputs(task, position));
 }
 
 }  // namespace nelvi::app

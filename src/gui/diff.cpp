@@ -7,15 +7,18 @@ namespace {
 
 class Differ {
  public:
-  explicit Differ(std::vector<Change>& out) : out_(out) {}
+  Differ(std::vector<Change>& out, const RowFilter& shown_row) : out_(out), shown_row_(shown_row) {}
 
-  void node(const Node& before, const Node& after, Path& path) {
+  // The steps carry the new tree's nodes as they stand, lazy ones unbuilt.
+  void node(const Node& before_node, const Node& after_node, Path& path) {
+    const Node& before = resolved(before_node);
+    const Node& after = resolved(after_node);
     if (before.widget.index() != after.widget.index()) {
-      out_.push_back(change::Replace{path, &after});
+      out_.push_back(change::Replace{path, &after_node});
       return;
     }
-    if (!(before.widget == after.widget) || !(before.key == after.key))
-      out_.push_back(change::Update{path, &after});
+    if (!(before.widget == after.widget) || !(before_node.key == after_node.key))
+      out_.push_back(change::Update{path, &after_node});
     // No comparison of the children as a whole first: each child compares
     // itself below, and a second walk of a large list is what a frame can't
     // afford.
@@ -26,7 +29,15 @@ class Differ {
   }
 
  private:
-  void child(const Node& before, const Node& after, Path& path, std::size_t index) {
+  void child(const Node& before, const Node& after, Path& path, std::size_t index, bool keyed_row = false) {
+    if (before.lazy && after.lazy && before.key == after.key) {
+      if (before.lazy == after.lazy || before.lazy->same_inputs(*after.lazy)) {
+        after.lazy->adopt(*before.lazy);
+        return;
+      }
+      // A row without widgets is built from its new node when it is shown.
+      if (keyed_row && shown_row_ && !shown_row_(before)) return;
+    }
     if (before == after) return;
     path.push_back(static_cast<std::uint32_t>(index));
     node(before, after, path);
@@ -53,7 +64,7 @@ class Differ {
   // order: a kept child moves into place, a new key is inserted.
   void keyed_children(const std::vector<Node>& before, const std::vector<Node>& after, Path& path) {
     if (same_keys(before, after)) {
-      for (std::size_t i = 0; i < after.size(); ++i) child(before[i], after[i], path, i);
+      for (std::size_t i = 0; i < after.size(); ++i) child(before[i], after[i], path, i, true);
       return;
     }
     std::unordered_map<Key, std::size_t, KeyHash> wanted;
@@ -86,19 +97,20 @@ class Differ {
         live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
         live.insert(live.begin() + static_cast<std::ptrdiff_t>(i), old);
       }
-      child(before[old], after[i], path, i);
+      child(before[old], after[i], path, i, true);
     }
   }
 
   std::vector<Change>& out_;
+  const RowFilter& shown_row_;
 };
 
 }  // namespace
 
-std::vector<Change> diff(const Node& before, const Node& after) {
+std::vector<Change> diff(const Node& before, const Node& after, const RowFilter& shown_row) {
   std::vector<Change> out;
   Path path;
-  Differ(out).node(before, after, path);
+  Differ(out, shown_row).node(before, after, path);
   return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <variant>
 #include <vector>
 
@@ -28,9 +29,16 @@ struct Move { Path parent; std::uint32_t from, to; };
 
 using Change = std::variant<change::Replace, change::Update, change::Insert, change::Remove, change::Move>;
 
+// Whether a child of a keyed column in the old tree has live widgets.
+using RowFilter = std::function<bool(const Node& row)>;
+
 // The steps from `before` to `after`. Equal subtrees give none; the children
 // of a keyed column are matched by key, so a reordering gives moves.
 // Handlers are not compared: the backend rebinds them on every render.
-std::vector<Change> diff(const Node& before, const Node& after);
+// Lazy nodes with equal inputs are equal unbuilt, and the new one takes the
+// old one's subtree. Given `shown_row`, a lazy keyed row for which it says
+// false gives no steps of its own, however its inputs changed: a backend
+// that realizes rows on demand builds it from the new node when it shows it.
+std::vector<Change> diff(const Node& before, const Node& after, const RowFilter& shown_row = {});
 
 }  // namespace nelvi::gui

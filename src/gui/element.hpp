@@ -235,6 +235,47 @@ Element<Msg> row(Row props, std::initializer_list<Child<Msg>> children) {
   return detail::parent<Msg>(props, children);
 }
 
+namespace detail {
+
+template <class Msg, class Inputs>
+class LazyOf final : public Lazy {
+ public:
+  using Build = Element<Msg> (*)(const Inputs&);
+  LazyOf(Key key, Inputs inputs, Build build) : key_(key), inputs_(std::move(inputs)), build_(build) {}
+
+  bool same_inputs(const Lazy& other) const override {
+    const auto* o = dynamic_cast<const LazyOf*>(&other);
+    return o && o->build_ == build_ && o->inputs_ == inputs_;
+  }
+
+ protected:
+  Node build() const override {
+    Node node = build_(inputs_).node();
+    node.key = key_;
+    return node;
+  }
+
+ private:
+  Key key_;
+  Inputs inputs_;
+  Build build_;
+};
+
+}  // namespace detail
+
+// The element `build(inputs)`, built only when a backend needs its widgets
+// or the inputs differ from those of the node it replaces: the inputs must
+// hold everything the subtree depends on, and compare equal only when they
+// give the same subtree. Messages are mapped inside `build`, as `map` sees
+// nothing of a lazy element.
+template <class Msg, class Inputs>
+Element<Msg> lazy(Key key, Inputs inputs, Element<Msg> (*build)(const Inputs&)) {
+  Node node;
+  node.key = key;
+  node.lazy = std::make_shared<const detail::LazyOf<Msg, Inputs>>(key, std::move(inputs), build);
+  return Element<Msg>(std::move(node));
+}
+
 template <class Msg>
 Element<Msg> keyed_column(KeyedColumn props, std::vector<std::pair<Key, Element<Msg>>> children) {
   Node node = detail::leaf<Msg>(props);

@@ -29,7 +29,8 @@ Own own_lengths(const Widget& widget) {
 }
 
 template <class Axis>
-Length effective(const Node& node, Axis axis) {
+Length effective(const Node& given, Axis axis) {
+  const Node& node = resolved(given);
   const Own own = own_lengths(node.widget);
   const Length length = axis(own);
   if (!own.wrapper || length.kind != Length::Kind::Shrink) return length;

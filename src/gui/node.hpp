@@ -76,19 +76,78 @@ class HandlerSlot {
   std::unique_ptr<Handlers> handlers_;
 };
 
+struct Node;
+
+// A subtree made on demand from a few inputs, as a task row from its task.
+// Two lazy nodes made by the same builder from equal inputs stand for equal
+// subtrees, so a render that changed neither needs to build nor compare it;
+// the subtree is built on first use and handed on to the next equal node.
+class Lazy {
+ public:
+  virtual ~Lazy() = default;
+  virtual bool same_inputs(const Lazy& other) const = 0;
+
+  // The subtree, built on the first call.
+  const Node& node() const;
+  bool built() const { return built_ != nullptr; }
+  // The built subtree, kept alive for as long as the caller holds it.
+  std::shared_ptr<const Node> shared_node() const;
+  // Shares the subtree that either of the two built; the caller knows their
+  // inputs are equal.
+  void adopt(const Lazy& other) const {
+    if (!built_) built_ = other.built_;
+    else if (!other.built_) other.built_ = built_;
+  }
+
+ protected:
+  virtual Node build() const = 0;
+
+ private:
+  mutable std::shared_ptr<const Node> built_;
+};
+
 // One widget of the tree with its children. Containers, buttons and
-// scrollables have one child; columns and rows any number.
+// scrollables have one child; columns and rows any number. A lazy node holds
+// only its key and `lazy`; what it stands for is `resolved(node)`.
 struct Node {
   Widget widget;
   std::vector<Node> children;
   Key key;  // used for the children of a keyed column
   HandlerSlot handlers;
+  std::shared_ptr<const Lazy> lazy = nullptr;
 
   // Equal properties, keys and children; handlers are not compared (they are
   // rebound on every render, whatever they are).
-  friend bool operator==(const Node& a, const Node& b) {
-    return a.key == b.key && a.widget == b.widget && a.children == b.children;
-  }
+  friend bool operator==(const Node& a, const Node& b);
 };
+
+// The node that `node` stands for: itself, or a lazy node's built subtree.
+inline const Node& resolved(const Node& node) { return node.lazy ? node.lazy->node() : node; }
+
+// Lazy nodes with equal inputs are equal without being built; the one not
+// built takes the other's subtree, so the next render need not build it.
+inline bool operator==(const Node& a, const Node& b) {
+  if (!(a.key == b.key)) return false;
+  if (a.lazy && b.lazy && (a.lazy == b.lazy || a.lazy->same_inputs(*b.lazy))) {
+    a.lazy->adopt(*b.lazy);
+    return true;
+  }
+  const Node& x = resolved(a);
+  const Node& y = resolved(b);
+  return x.widget == y.widget && x.children == y.children;
+}
+
+inline const Node& Lazy::node() const {
+  if (!built_) {
+    Node made = build();
+    built_ = std::make_shared<const Node>(made.lazy ? resolved(made) : std::move(made));
+  }
+  return *built_;
+}
+
+inline std::shared_ptr<const Node> Lazy::shared_node() const {
+  node();
+  return built_;
+}
 
 }  // namespace nelvi::gui

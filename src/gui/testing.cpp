@@ -3,7 +3,9 @@
 namespace nelvi::gui::testing {
 namespace {
 
-void walk(const Node& node, const std::function<bool(const Node&)>& pred, std::vector<const Node*>& out) {
+// Lazy nodes are walked as what they stand for.
+void walk(const Node& given, const std::function<bool(const Node&)>& pred, std::vector<const Node*>& out) {
+  const Node& node = resolved(given);
   if (pred(node)) out.push_back(&node);
   for (const auto& child : node.children) walk(child, pred, out);
 }

@@ -50,7 +50,7 @@ inline std::vector<const gui::Node*> task_rows(const gui::Node& root) {
   auto lists = all_of<gui::KeyedColumn>(root);
   std::vector<const gui::Node*> rows;
   if (lists.empty()) return rows;
-  for (const auto& child : lists.front()->children) rows.push_back(&child);
+  for (const auto& child : lists.front()->children) rows.push_back(&gui::resolved(child));
   return rows;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gui/diff.hpp"
+#include "gui/element.hpp"
 #include "stub_widget_tree.hpp"
 
 namespace nelvi::gui {
@@ -167,6 +168,110 @@ TEST(Diff, AnotherKindOfWidgetIsRebuilt) {
   const auto* replace = std::get_if<change::Replace>(&steps[0]);
   ASSERT_TRUE(replace);
   EXPECT_EQ(replace->path, (Path{0}));
+}
+
+// Lazy rows: every child of a keyed column wrapped as a lazy node whose
+// input is the eager subtree; builds are counted.
+int lazy_builds = 0;
+
+Node with_lazy_rows(const Node& eager);
+
+Element<int> build_row(const Node& eager) {
+  ++lazy_builds;
+  return Element<int>(with_lazy_rows(eager));
+}
+
+Node with_lazy_rows(const Node& eager) {
+  Node out = eager;
+  const bool keyed = std::holds_alternative<KeyedColumn>(out.widget);
+  for (auto& c : out.children) c = keyed ? lazy<int>(c.key, c, build_row).node() : with_lazy_rows(c);
+  return out;
+}
+
+// The same steps: kinds, places and the subtrees they build or show.
+::testing::AssertionResult same_steps(const std::vector<Change>& got, const std::vector<Change>& want) {
+  if (got.size() != want.size())
+    return ::testing::AssertionFailure() << got.size() << " steps instead of " << want.size();
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    if (got[i].index() != want[i].index()) return ::testing::AssertionFailure() << "step " << i << ": another kind";
+    const bool same = std::visit(
+        [&](const auto& g) {
+          using C = std::decay_t<decltype(g)>;
+          const auto& w = std::get<C>(want[i]);
+          if constexpr (std::is_same_v<C, change::Replace> || std::is_same_v<C, change::Update>)
+            return g.path == w.path && *g.node == *w.node;
+          else if constexpr (std::is_same_v<C, change::Insert>)
+            return g.parent == w.parent && g.index == w.index && *g.node == *w.node;
+          else if constexpr (std::is_same_v<C, change::Remove>)
+            return g.parent == w.parent && g.index == w.index;
+          else
+            return g.parent == w.parent && g.from == w.from && g.to == w.to;
+        },
+        got[i]);
+    if (!same) return ::testing::AssertionFailure() << "step " << i << " differs";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(Diff, LazyRowsGiveTheStepsOfEagerOnesAndEqualInputsNone) {
+  for (unsigned seed = 1; seed <= 1500; ++seed) {
+    TreeMaker maker(seed);
+    const Node before = maker.tree(4);
+    const Node after = maker.edit(before, 4);
+    const Node lazy_before = with_lazy_rows(before), lazy_after = with_lazy_rows(after);
+
+    ASSERT_TRUE(same_steps(diff(lazy_before, lazy_after), diff(before, after))) << "seed " << seed;
+    stub::Tree live(lazy_before);
+    live.apply(diff(lazy_before, lazy_after));
+    ASSERT_EQ(stub::Tree::shown(live.root()), after) << "seed " << seed;
+
+    // The next render from the same state builds no row at all.
+    const Node again = with_lazy_rows(after);
+    lazy_builds = 0;
+    ASSERT_TRUE(diff(lazy_after, again).empty()) << "seed " << seed;
+    ASSERT_EQ(lazy_builds, 0) << "seed " << seed;
+  }
+}
+
+Node lazy_list(const std::vector<std::pair<std::uint64_t, std::string>>& rows) {
+  Node list{KeyedColumn{}, {}, {}, {}};
+  for (const auto& [key, label] : rows) {
+    Node row{Row{}, {Node{Text{.content = label}, {}, {}, {}}}, Key{0, key}, {}};
+    list.children.push_back(lazy<int>(Key{0, key}, row, build_row).node());
+  }
+  return Node{Scrollable{}, {std::move(list)}, {}, {}};
+}
+
+TEST(Diff, AnUnchangedLazyRowIsNotBuiltAgainAndHandsOnItsSubtree) {
+  const Node before = lazy_list({{1, "a"}, {2, "b"}, {3, "c"}});
+  const Node& shown_row = resolved(before.children[0].children[1]);  // built, as a backend would
+  const Node after = lazy_list({{1, "a"}, {2, "b"}, {3, "changed"}});
+  lazy_builds = 0;
+  const auto steps = diff(before, after);
+  ASSERT_EQ(steps.size(), 1u);
+  const auto* update = std::get_if<change::Update>(&steps[0]);
+  ASSERT_TRUE(update);
+  EXPECT_EQ(update->path, (Path{0, 2, 0}));
+  EXPECT_EQ(lazy_builds, 2) << "only the changed row, before and after";
+  const auto& rows = after.children[0].children;
+  EXPECT_EQ(&resolved(rows[1]), &shown_row) << "the equal row took the built subtree";
+  EXPECT_FALSE(rows[0].lazy->built()) << "a row nobody built stays unbuilt";
+}
+
+TEST(Diff, LazyRowsWithoutWidgetsGiveNoStepsAndAreNotBuilt) {
+  const Node before = lazy_list({{1, "a"}, {2, "b"}, {3, "c"}});
+  const Node after = lazy_list({{2, "b2"}, {1, "a2"}, {3, "c2"}, {4, "d"}});
+  const Node* shown = &before.children[0].children[1];  // only row 2 has widgets
+  lazy_builds = 0;
+  const auto steps = diff(before, after, [&](const Node& row) { return &row == shown; });
+  // Row 2 moves to the top and its text changes; row 4 is inserted unbuilt.
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_TRUE(std::holds_alternative<change::Move>(steps[0]));
+  const auto* update = std::get_if<change::Update>(&steps[1]);
+  ASSERT_TRUE(update);
+  EXPECT_EQ(update->path, (Path{0, 0, 0}));
+  EXPECT_TRUE(std::holds_alternative<change::Insert>(steps[2]));
+  EXPECT_EQ(lazy_builds, 2) << "row 2 before and after";
 }
 
 }  // namespace

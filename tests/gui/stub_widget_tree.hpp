@@ -35,7 +35,8 @@ class Tree {
   }
 
  private:
-  std::unique_ptr<Widget> build(const Node& node) {
+  std::unique_ptr<Widget> build(const Node& given) {
+    const Node& node = resolved(given);
     auto w = std::make_unique<Widget>(Widget{node.widget, node.key, ++next_serial_, {}});
     for (const auto& c : node.children) w->children.push_back(build(c));
     return w;
@@ -49,7 +50,7 @@ class Tree {
 
   void apply(const change::Replace& c) { at(c.path) = build(*c.node); }
   void apply(const change::Update& c) {
-    at(c.path)->props = c.node->widget;
+    at(c.path)->props = resolved(*c.node).widget;
     at(c.path)->key = c.node->key;
   }
   void apply(const change::Insert& c) {

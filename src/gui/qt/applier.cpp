@@ -4,12 +4,15 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <unordered_set>
+
 #include "gui/qt/keyed_list.hpp"
 
 namespace nelvi::gui::qt {
 namespace {
 
-bool holds_input(const Node& node, const std::string& id) {
+bool holds_input(const Node& given, const std::string& id) {
+  const Node& node = resolved(given);
   if (const auto* input = std::get_if<TextInput>(&node.widget); input && input->id == id) return true;
   for (const auto& child : node.children)
     if (holds_input(child, id)) return true;
@@ -17,13 +20,22 @@ bool holds_input(const Node& node, const std::string& id) {
 }
 
 // Walks down to the input, realizing the keyed row that holds it on the way.
-bool reveal_input(LiveNode& live, const Node& node, const std::string& id) {
+bool reveal_input(LiveNode& live, const Node& given, const std::string& id) {
+  const Node& node = resolved(given);
   for (std::size_t i = 0; i < node.children.size(); ++i) {
     if (!holds_input(node.children[i], id)) continue;
     LiveNode* child = live.list ? live.list->reveal(i) : (i < live.children.size() ? live.children[i].get() : nullptr);
     return child && reveal_input(*child, node.children[i], id);
   }
   return std::holds_alternative<TextInput>(node.widget);
+}
+
+void collect_live_rows(LiveNode& live, std::unordered_set<const Node*>& out) {
+  if (live.list) live.list->for_each_realized_row([&](const Node& row, LiveNode& row_live) {
+    out.insert(&row);
+    collect_live_rows(row_live, out);
+  });
+  for (auto& child : live.children) collect_live_rows(*child, out);
 }
 
 }  // namespace
@@ -46,7 +58,10 @@ Applier::~Applier() {
 QWidget* Applier::root_widget() const { return root_ ? root_->widget : nullptr; }
 
 void Applier::render(Node tree) {
-  const auto changes = diff(tree_, tree);
+  // Rows of a keyed list without widgets are left to be built when shown.
+  std::unordered_set<const Node*> live_rows;
+  collect_live_rows(*root_, live_rows);
+  const auto changes = diff(tree_, tree, [&](const Node& row) { return live_rows.contains(&row); });
   for (const auto& c : changes) std::visit([this](const auto& step) { apply(step); }, c);
   tree_ = std::move(tree);
   factory_.rebind(*root_, tree_);

@@ -81,6 +81,14 @@ void KeyedList::rebind(const std::vector<Node>& rows) {
   refresh();
 }
 
+void KeyedList::forget_rows() {
+  for (auto& row : rows_) drop(row);
+  rows_.clear();
+  tops_.clear();
+  measured_sum_ = measured_count_ = 0;
+  refresh_pending_ = false;
+}
+
 std::size_t KeyedList::realized_count() const {
   return static_cast<std::size_t>(std::count_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.live != nullptr; }));
 }
@@ -92,6 +100,11 @@ LiveNode* KeyedList::live_at(std::size_t index) const {
 void KeyedList::for_each_realized(const std::function<void(LiveNode&)>& f) {
   for (auto& row : rows_)
     if (row.live) f(*row.live);
+}
+
+void KeyedList::for_each_realized_row(const std::function<void(const Node&, LiveNode&)>& f) {
+  for (auto& row : rows_)
+    if (row.live) f(*row.node, *row.live);
 }
 
 LiveNode* KeyedList::reveal(std::size_t index) {
@@ -149,7 +162,13 @@ void KeyedList::drop(Row& row) {
 }
 
 bool KeyedList::measure(Row& row, int width) {
+  std::shared_ptr<const Node> shown = row.node->lazy ? row.node->lazy->shared_node() : nullptr;
+  if (shown && shown == row.measured && width == row.measured_width && row.height >= 0) return false;
   QWidget* w = row.live->widget;
+  // Only a shown widget has its style applied, and so its final size.
+  row.measured = w->isVisible() ? std::move(shown) : nullptr;
+  row.measured_width = width;
+  row.hint_width = -1;
   int h = width > 0 && w->hasHeightForWidth() ? w->heightForWidth(width) : w->sizeHint().height();
   h = std::max({h, w->minimumHeight(), 0});
   if (w->maximumHeight() < h) h = w->maximumHeight();
@@ -247,8 +266,12 @@ void KeyedList::schedule_refresh() {
 QSize KeyedList::sizeHint() const {
   const QMargins pad = margins(props_.padding);
   int widest = 0;
-  for (const auto& row : rows_)
-    if (row.live) widest = std::max(widest, row.live->widget->sizeHint().width());
+  // Asked once per measuring: a label's size hint shapes its text again.
+  for (const auto& row : rows_) {
+    if (!row.live) continue;
+    if (row.hint_width < 0 || !row.measured) row.hint_width = row.live->widget->sizeHint().width();
+    widest = std::max(widest, row.hint_width);
+  }
   const int bottom = tops_.empty() ? pad.top() : tops_.back();
   return {widest + pad.left() + pad.right(), bottom + pad.bottom()};
 }
@@ -263,6 +286,18 @@ void KeyedList::resizeEvent(QResizeEvent* event) {
 void KeyedList::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   refresh();
+}
+
+void KeyedList::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // Another style or font may change every row's height.
+  if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) {
+    for (auto& row : rows_) {
+      row.measured = nullptr;
+      row.hint_width = -1;
+    }
+    schedule_refresh();
+  }
 }
 
 bool KeyedList::eventFilter(QObject* watched, QEvent* event) {

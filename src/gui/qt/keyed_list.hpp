@@ -36,6 +36,8 @@ class KeyedList : public QWidget {
   void replace(std::size_t index, const Node& row);
   // Points every row at the new tree's nodes and rebinds the realized ones.
   void rebind(const std::vector<Node>& rows);
+  // Drops every row, for a list taken out of the tree.
+  void forget_rows();
 
   std::size_t size() const { return rows_.size(); }
   std::size_t realized_count() const;
@@ -44,6 +46,8 @@ class KeyedList : public QWidget {
   // Realizes the row and scrolls it into view.
   LiveNode* reveal(std::size_t index);
   void for_each_realized(const std::function<void(LiveNode&)>& f);
+  // With the node each realized row stands for (a child of the column's node).
+  void for_each_realized_row(const std::function<void(const Node&, LiveNode&)>& f);
 
   // Realizes and drops rows for the current viewport and lays them out.
   void refresh();
@@ -54,6 +58,7 @@ class KeyedList : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -61,6 +66,12 @@ class KeyedList : public QWidget {
     const Node* node = nullptr;
     std::unique_ptr<LiveNode> live;
     int height = -1;  // measured; -1 until first shown
+    // What `height` was measured for: a lazy row's built subtree and the
+    // width. The same subtree at the same width keeps its height, so an
+    // unchanged row is not shaped again after every render.
+    std::shared_ptr<const Node> measured;
+    int measured_width = -1;
+    mutable int hint_width = -1;  // the widget's preferred width; -1: to ask
   };
 
   void watch_scroll_area();

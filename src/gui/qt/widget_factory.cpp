@@ -177,7 +177,8 @@ void make_content_transparent(QWidget* w) { w->setAttribute(Qt::WA_TransparentFo
 
 }  // namespace
 
-std::unique_ptr<LiveNode> WidgetFactory::build(const Node& node) {
+std::unique_ptr<LiveNode> WidgetFactory::build(const Node& given) {
+  const Node& node = resolved(given);
   auto live = std::make_unique<LiveNode>();
   live->binding->node = &node;
   std::visit(Creator{*live, *this, context_.send}, node.widget);
@@ -194,14 +195,16 @@ std::unique_ptr<LiveNode> WidgetFactory::build(const Node& node) {
   return live;
 }
 
-void WidgetFactory::update(LiveNode& live, const Node& node) {
+void WidgetFactory::update(LiveNode& live, const Node& given) {
+  const Node& node = resolved(given);
   live.binding->node = &node;
   apply_props(live, node, context_);
   if (live.box)
     for (auto& child : live.children) refresh_placement(live, *child);
 }
 
-void WidgetFactory::rebind(LiveNode& live, const Node& node) {
+void WidgetFactory::rebind(LiveNode& live, const Node& given) {
+  const Node& node = resolved(given);
   live.binding->node = &node;
   put_back_values(live, node);
   if (live.list) {
@@ -264,7 +267,10 @@ void dispose(std::unique_ptr<LiveNode> live) {
 
 void unbind(LiveNode& live) {
   live.binding->node = nullptr;
-  if (live.list) live.list->for_each_realized([](LiveNode& row) { unbind(row); });
+  if (live.list) {
+    live.list->for_each_realized([](LiveNode& row) { unbind(row); });
+    live.list->forget_rows();  // its nodes go with the tree; a late refresh must not read them
+  }
   for (auto& child : live.children) unbind(*child);
 }
 

@@ -215,5 +215,63 @@ TEST_F(AppliedTree, FocusingAnInputInAnUnrealizedRowRealizesAndShowsIt) {
   EXPECT_FALSE(edit->hasFocus());
 }
 
+// Lazy rows of a label each, their builds counted.
+struct LabelRow {
+  int number = 0;
+  std::string suffix;
+  friend bool operator==(const LabelRow&, const LabelRow&) = default;
+};
+int label_row_builds = 0;
+
+Element<Msg> label_row(const LabelRow& r) {
+  ++label_row_builds;
+  return row<Msg>({.width = fill}, {text<Msg>({.content = std::to_string(r.number) + r.suffix, .width = fill})});
+}
+
+Element<Msg> lazy_rows(int count, const std::string& suffix) {
+  std::vector<std::pair<Key, Element<Msg>>> rows;
+  for (int i = 0; i < count; ++i) {
+    const Key key{0, static_cast<std::uint64_t>(i + 1)};
+    rows.emplace_back(key, lazy<Msg>(key, LabelRow{i + 1, suffix}, label_row));
+  }
+  return scrollable<Msg>({.height = fill}, keyed_column<Msg>({.spacing = 2, .width = fill}, std::move(rows)));
+}
+
+TEST_F(AppliedTree, LazyRowsAreBuiltOnlyWhenShownAndOnlyWhenTheirInputsChanged) {
+  render(lazy_rows(5'000, ""));
+  show();
+  QCoreApplication::processEvents();
+  auto* list = window.findChild<KeyedList*>();
+  ASSERT_TRUE(list);
+  const auto realized = list->realized_count();
+  EXPECT_LT(realized, 200u);
+  EXPECT_LE(label_row_builds, static_cast<int>(realized) + 5);
+
+  label_row_builds = 0;
+  render(lazy_rows(5'000, ""));  // a render that changes no row
+  EXPECT_EQ(label_row_builds, 0);
+
+  render(lazy_rows(5'000, " changed"));  // every row changes; only the shown ones are built
+  EXPECT_LE(label_row_builds, 2 * static_cast<int>(list->realized_count()) + 5);
+  auto* first = qobject_cast<QLabel*>(list->live_at(0)->widget->findChild<QLabel*>());
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->text(), "1 changed");
+
+  // A row scrolled to later shows its latest inputs.
+  auto* bar = window.findChild<QScrollArea*>()->verticalScrollBar();
+  for (int step = 0; step < 5 && !list->live_at(4'999); ++step) {
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+  }
+  ASSERT_TRUE(list->live_at(4'999));
+  EXPECT_EQ(list->live_at(4'999)->widget->findChild<QLabel*>()->text(), "5000 changed");
+
+  // The list taken out of the tree reads none of the old nodes afterwards.
+  render(column<Msg>({}, {text<Msg>({.content = "empty"})}));
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(window.findChild<KeyedList*>());
+}
+
 }  // namespace
 }  // namespace nelvi::gui::qt
