@@ -9,6 +9,7 @@ import signal
 import unittest
 
 import pyatspi
+from gi.repository import GLib
 
 from journey import Journey
 from nelvi_app import LOCAL, BoundCharacters, format_timestamp, read_state, stored_tasks, write_state
@@ -17,6 +18,17 @@ from xsession import wait_for
 NEW = ["aa", "买牛奶", "bb", "写周报 2", "cc"]
 EDITED = "改过的第一项"
 THEME_LETTER, THEME, STORED_THEME = "深", "深色", "Dark"
+
+
+def settled(ask):
+    """What `ask` finds, asked again while objects vanish under the walk (the
+    tree changes as the window fills in)."""
+    def attempt():
+        try:
+            return ask()
+        except GLib.GError:
+            return None
+    return wait_for(attempt, timeout=60, what="an answer from the accessibility tree")
 
 
 class TypedAhead(Journey):
@@ -67,14 +79,14 @@ class TypedAhead(Journey):
             tail = seen.get("tasks", [])[-len(NEW) - 1:]
             raise AssertionError(f"saved theme {seen.get('theme')!r}, input {seen.get('input')!r}, "
                                  f"first task {seen.get('tasks', [None])[:1]}, last tasks {tail}") from None
-        self.assertEqual(app.one("text", description="主题").text, THEME)
+        self.assertEqual(settled(lambda: app.one("text", description="主题").text), THEME)
 
     def activate(self, app):
         """Clicks into the new-task input and waits until the window is the
         active one, as a window manager would have made it: a window that
         is not active opens no list."""
-        app.click(app.new_task_input())
-        wait_for(lambda: app.window().node.getState().contains(pyatspi.STATE_ACTIVE), what="the window active")
+        app.click(settled(app.new_task_input))
+        settled(lambda: app.window().node.getState().contains(pyatspi.STATE_ACTIVE))
 
     @contextlib.contextmanager
     def stopped(self, app):
@@ -86,19 +98,20 @@ class TypedAhead(Journey):
 
     def test_keys_typed_while_stopped_land_where_they_were_typed(self):
         app, descriptions = self.start_with(3)
-        app.wait_main_page()
-        app.wait_rows([f"{i}.{d}" for i, d in enumerate(descriptions, 1)])
+        settled(app.wait_main_page)
+        settled(lambda: app.wait_rows([f"{i}.{d}" for i, d in enumerate(descriptions, 1)]) or True)
         self.activate(app)
-        pencil, gear = app.button("编辑", 0), app.button("主题")  # a stopped program answers no question
+        # A stopped program answers no question: find what to click first.
+        pencil, gear = settled(lambda: app.button("编辑", 0)), settled(lambda: app.button("主题"))
         with self.stopped(app):
             self.type_everything(app, pencil, gear)
         self.check_everything(app, descriptions)
 
     def test_keys_typed_at_full_speed_into_a_long_list_land_where_they_were_typed(self):
         app, descriptions = self.start_with(10_000)
-        app.wait_main_page(timeout=60)
+        settled(lambda: app.wait_main_page(timeout=60))
         self.activate(app)
-        self.type_everything(app, app.button("编辑", 0), app.button("主题"))
+        self.type_everything(app, settled(lambda: app.button("编辑", 0)), settled(lambda: app.button("主题")))
         self.check_everything(app, descriptions)
 
 
