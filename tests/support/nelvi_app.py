@@ -376,3 +376,73 @@ def write_state(path, state):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
         f.write(json.dumps(state, ensure_ascii=False, indent=2))
+
+
+# -- typing characters the keyboard map lacks ---------------------------------
+
+class BoundCharacters:
+    """Gives each character of `text` that the X keyboard map lacks a spare
+    keycode of its own, for as long as this object lives.
+
+    xdotool types such a character by binding it to a scratch keycode and
+    unbinding it right after the key; a program that reads the new map only
+    after the unbinding (busy, stopped, or just slower than xdotool) gets a
+    key with no symbol, and the character is lost. With the characters bound
+    beforehand xdotool presses their own keys and nothing is remapped. The
+    connection is held open: Xvfb resets its keyboard map when its last
+    client leaves."""
+
+    def __init__(self, display, text):
+        import ctypes
+        import ctypes.util
+        x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+        x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+        x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int,
+                                            ctypes.POINTER(ctypes.c_int)]
+        x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                               ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+        x11.XFree.argtypes = [ctypes.c_void_p]
+        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self._x11 = x11
+        self._dpy = x11.XOpenDisplay(display.encode())
+        if not self._dpy:
+            raise RuntimeError(f"cannot open display {display}")
+        low, high = ctypes.c_int(), ctypes.c_int()
+        x11.XDisplayKeycodes(self._dpy, ctypes.byref(low), ctypes.byref(high))
+        count = high.value - low.value + 1
+        per = ctypes.c_int()
+        syms = x11.XGetKeyboardMapping(self._dpy, low.value, count, ctypes.byref(per))
+        rows = [[syms[i * per.value + j] for j in range(per.value)] for i in range(count)]
+        x11.XFree(syms)
+        present = {sym for row in rows for sym in row}
+        spare = [low.value + i for i, row in enumerate(rows) if not any(row)]
+        for ch in dict.fromkeys(text):
+            sym = ord(ch) if ord(ch) < 0x100 else 0x01000000 | ord(ch)  # the Unicode keysym
+            if sym in present:
+                continue
+            if not spare:
+                raise RuntimeError(f"no spare keycode left for {ch!r}")
+            both_levels = (ctypes.c_ulong * 2)(sym, sym)
+            x11.XChangeKeyboardMapping(self._dpy, spare.pop(), 2, both_levels, 1)
+            present.add(sym)
+        x11.XSync(self._dpy, 0)
+
+    def close(self):
+        if self._dpy:
+            self._x11.XCloseDisplay(self._dpy)
+            self._dpy = None
+
+
+def stored_tasks(descriptions, day=None):
+    """Tasks as the data file holds them, with the editor's initial choices
+    on `day` (today in +08:00 by default) and ids in order."""
+    day = day or today_local()
+    doy = day.timetuple().tm_yday
+    return [{"id": f"00000000-0000-4000-8000-{i:012d}", "description": d, "completed": False, "is_repeat": True,
+             "repeat_type": "week", "remind_time": "00:00:00.0", "limited_time": "00:00:00.0", "exec_day": doy,
+             "days_of_week": list(range(7)), "days_of_month": [day.day], "day_of_year": doy}
+            for i, d in enumerate(descriptions, 1)]

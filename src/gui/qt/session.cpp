@@ -31,7 +31,10 @@ Session::Session(UntypedProgram program, Settings settings, ThemeHook on_theme)
       runtime_(std::make_unique<Runtime>()) {
   RenderContext context;
   context.default_text_size = settings_.default_text_size;
-  context.send = [this](std::any message) { send(std::move(message)); };
+  // Qt delivers the input events it holds one after another, with no
+  // posted event between them: the next key must meet the widgets as this
+  // message leaves them, not as they were before it.
+  context.send = [this](std::any message) { handle(std::move(message)); };
   applier_ = std::make_unique<Applier>(*window_, std::move(context));
   setup_window(*window_, settings_.window);
   connect(window_.get(), &MainWindow::close_requested, this, &Session::close_requested);
@@ -58,19 +61,32 @@ void Session::send(std::any message) {
   QMetaObject::invokeMethod(this, &Session::drain, Qt::QueuedConnection);
 }
 
+void Session::handle(std::any message) {
+  queue_.push_back(std::move(message));
+  drain();
+}
+
 void Session::drain() {
   drain_scheduled_ = false;
-  std::vector<UntypedTask> tasks;
+  // A message sent by a render or a task comes back here: the running pass
+  // takes it next, in order.
+  if (draining_) return;
+  draining_ = true;
+  bool handled = false;
   while (!queue_.empty()) {
-    std::any message = std::move(queue_.front());
-    queue_.pop_front();
-    tasks.push_back(program_.update(std::move(message)));
+    std::vector<UntypedTask> tasks;
+    while (!queue_.empty()) {
+      std::any message = std::move(queue_.front());
+      queue_.pop_front();
+      tasks.push_back(program_.update(std::move(message)));
+    }
+    rerender();
+    // Widget operations act on the tree just rebuilt.
+    for (const auto& task : tasks) run(task);
+    handled = true;
   }
-  if (tasks.empty()) return;
-  rerender();
-  // Widget operations act on the tree just rebuilt.
-  for (const auto& task : tasks) run(task);
-  finish_if_idle();
+  draining_ = false;
+  if (handled) finish_if_idle();
 }
 
 void Session::rerender() {

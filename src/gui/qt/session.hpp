@@ -20,7 +20,9 @@ namespace nelvi::gui::qt {
 
 // One program in its window: boots it, feeds it messages one at a time in
 // arrival order on the main thread, renders once per batch of messages and
-// then starts the follow-up tasks, jobs on the async runtime.
+// then starts the follow-up tasks, jobs on the async runtime. A message from
+// the user's input is a batch of its own, handled before the next input
+// event reaches a widget.
 class Session : public QObject {
   Q_OBJECT
  public:
@@ -34,6 +36,10 @@ class Session : public QObject {
   void start();
   // Queues a message; the queue is handled on the next turn of the loop.
   void send(std::any message);
+  // Handles a message from a widget at once: update, render and the
+  // follow-up tasks are done when this returns. Sent while a message is
+  // being handled, it waits its turn in the same pass.
+  void handle(std::any message);
 
   MainWindow& window() { return *window_; }
   Applier& applier() { return *applier_; }
@@ -62,6 +68,7 @@ class Session : public QObject {
   std::unique_ptr<Applier> applier_;
   std::deque<std::any> queue_;
   bool drain_scheduled_ = false;
+  bool draining_ = false;
   bool started_ = false;
   bool closing_ = false;
   bool finished_ = false;

@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QInputMethodEvent>
 #include <QTest>
+#include <QWindow>
 
 #include <chrono>
 
@@ -93,6 +95,7 @@ class SessionTest : public ::testing::Test {
     auto p = test_program();
     auto inner_update = p.update;
     p.update = [this, inner_update](State& s, Msg m) {
+      if (const auto* t = std::get_if<Typed>(&m)) typed.push_back(t->text);
       auto t = inner_update(s, std::move(m));
       state = &s;
       return t;
@@ -106,10 +109,22 @@ class SessionTest : public ::testing::Test {
   void settle() {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
   }
+  // Keys as the window system hands them over: to the window, which gives
+  // them to the focused widget or the open list, with no turn of the event
+  // loop in between, as when the program catches up with a typist.
+  void type_ahead(const std::string& keys) {
+    QWindow* w = session->window().windowHandle();
+    for (char c : keys) {
+      if (c == '\n') QTest::keyClick(w, Qt::Key_Return);
+      else if (c == 'v') QTest::keyClick(w, Qt::Key_Down);
+      else QTest::keyClick(w, c);
+    }
+  }
 
   QApplication& app = testing::qt_app();
   std::unique_ptr<Session> session;
   const State* state = nullptr;
+  std::vector<std::string> typed;  // every Typed message, in order
   int themes_applied = 0;
 };
 
@@ -138,6 +153,98 @@ TEST_F(SessionTest, MessagesQueuedTogetherGiveOneRender) {
   ASSERT_TRUE(state);
   EXPECT_EQ(state->rows, std::vector<std::string>{"ab"});
   EXPECT_TRUE(input("row-0"));
+}
+
+// Each key must act on what the key before it left: a cleared input, a
+// focus moved to another widget.
+TEST_F(SessionTest, KeysTypedAheadActOnWhatThePreviousKeyLeft) {
+  auto* new_task = input("new-task");
+  ASSERT_TRUE(new_task);
+  for (const char* c : {"a", "a"}) QTest::keyClick(new_task, *c);
+  QTest::keyClick(new_task, Qt::Key_Return);
+  EXPECT_EQ(new_task->text(), "");  // before any later key arrives
+  for (const char* c : {"b", "b"}) QTest::keyClick(new_task, *c);
+  QTest::keyClick(new_task, Qt::Key_Return);
+  settle();
+  ASSERT_TRUE(state);
+  EXPECT_EQ(state->rows, (std::vector<std::string>{"aa", "bb"}));
+
+  // Enter moves the focus to the new row, so the next key goes there and
+  // not to the input it left (the rows here are read-only).
+  new_task->setFocus();
+  type_ahead("cc\nx");
+  settle();
+  EXPECT_EQ(state->rows, (std::vector<std::string>{"aa", "bb", "cc"}));
+  EXPECT_EQ(state->input, "");
+  EXPECT_EQ(new_task->text(), "");
+  ASSERT_TRUE(input("row-2"));
+  EXPECT_TRUE(input("row-2")->hasFocus());
+  EXPECT_EQ(typed, (std::vector<std::string>{"a", "aa", "b", "bb", "c", "cc"}));
+}
+
+// A composition in progress is the input method's: renders leave it alone,
+// and only the committed text reaches the state, once.
+TEST_F(SessionTest, AnInputMethodCompositionSurvivesARenderAndCommitsOnce) {
+  const int flash = QApplication::cursorFlashTime();
+  QApplication::setCursorFlashTime(0);  // a steady cursor, for comparable pictures
+  auto* new_task = input("new-task");
+  ASSERT_TRUE(new_task && new_task->hasFocus());
+  QTest::keyClicks(new_task, "ab");
+  new_task->setCursorPosition(1);  // composing between the two letters
+  settle();
+  const QImage before = new_task->grab().toImage();
+
+  QInputMethodEvent preedit("ni", {});
+  QCoreApplication::sendEvent(new_task, &preedit);
+  const QImage composing = new_task->grab().toImage();
+  EXPECT_NE(composing, before);  // the composition shows
+  EXPECT_EQ(new_task->text(), "ab");
+
+  // A render while composing; setting the text again would also move the
+  // composition to the end.
+  session->handle(Msg(Picked{5}));
+  settle();
+  EXPECT_EQ(input("new-task"), new_task);
+  EXPECT_EQ(new_task->grab().toImage(), composing);
+  EXPECT_EQ(new_task->cursorPosition(), 1);
+
+  QInputMethodEvent commit;
+  commit.setCommitString("你");
+  QCoreApplication::sendEvent(new_task, &commit);
+  settle();
+  ASSERT_TRUE(state);
+  EXPECT_EQ(state->input, "a你b");
+  EXPECT_EQ(new_task->text(), "a你b");
+  EXPECT_EQ(typed, (std::vector<std::string>{"a", "ab", "a你b"}));
+  QApplication::setCursorFlashTime(flash);
+}
+
+// A fast typist gets the choice a slow one gets.
+TEST_F(SessionTest, APickerChoosesTheSameAtAnyTypingSpeed) {
+  session->handle(Msg(Typed{""}));  // lets the test see the state
+  auto* picker = session->window().findChild<ComboPicker*>();
+  ASSERT_TRUE(picker && state);
+  struct Case {
+    const char* keys;  // v is the down arrow
+    int hour;
+  };
+  for (bool slowly : {true, false}) {
+    for (const Case& c : {Case{"2vv\n", 23}, Case{"1v\n", 12}, Case{"5v\n", 5}}) {
+      SCOPED_TRACE(std::string(slowly ? "slowly: " : "at once: ") + c.keys);
+      QTest::mouseClick(picker, Qt::LeftButton);
+      if (slowly) settle();
+      ASSERT_TRUE(picker->list()->popup()->isVisible());
+      for (const char* k = c.keys; *k; ++k) {
+        type_ahead(std::string(1, *k));
+        if (slowly) settle();
+      }
+      settle();
+      ASSERT_TRUE(state->hour);
+      EXPECT_EQ(*state->hour, c.hour);
+      EXPECT_EQ(picker->text(), QString::fromStdString(std::to_string(c.hour) + "时"));
+      EXPECT_FALSE(picker->list()->popup()->isVisible());
+    }
+  }
 }
 
 TEST_F(SessionTest, AComboChoiceSendsItsMessageAndTypingOnlyNarrows) {
