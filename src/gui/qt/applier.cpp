@@ -38,6 +38,20 @@ void collect_live_rows(LiveNode& live, std::unordered_set<const Node*>& out) {
   for (auto& child : live.children) collect_live_rows(*child, out);
 }
 
+bool holds_focus(const QWidget& host) {
+  const QWidget* focused = host.window()->focusWidget();
+  return focused && host.isAncestorOf(focused);
+}
+
+void focus_first_in(QWidget& host) {
+  for (QWidget* w = host.nextInFocusChain(); w && w != &host; w = w->nextInFocusChain()) {
+    if (!host.isAncestorOf(w) || !w->isVisibleTo(&host) || !w->isEnabled()) continue;
+    if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus) continue;
+    w->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+}
+
 }  // namespace
 
 Applier::Applier(QWidget& host, RenderContext context)
@@ -58,6 +72,7 @@ Applier::~Applier() {
 QWidget* Applier::root_widget() const { return root_ ? root_->widget : nullptr; }
 
 void Applier::render(Node tree) {
+  const bool had_focus = holds_focus(host_);
   // Rows of a keyed list without widgets are left to be built when shown.
   std::unordered_set<const Node*> live_rows;
   collect_live_rows(*root_, live_rows);
@@ -65,6 +80,10 @@ void Applier::render(Node tree) {
   for (const auto& c : changes) std::visit([this](const auto& step) { apply(step); }, c);
   tree_ = std::move(tree);
   factory_.rebind(*root_, tree_);
+  // The focused widget went with the old tree: the keyboard goes on to the
+  // first widget that takes it, without the selection a Tab press would
+  // make, so keys typed next still land somewhere. A focus task may move it.
+  if (had_focus && !holds_focus(host_)) focus_first_in(host_);
 }
 
 void Applier::set_theme(const Theme& theme) {
