@@ -25,6 +25,7 @@ MODULE_PACKAGES = {
 }
 TYPELIB_PACKAGES = {
     "GLib": "gir1.2-glib-2.0",
+    "Gio": "gir1.2-glib-2.0",
     "Atspi": "gir1.2-atspi-2.0",
 }
 

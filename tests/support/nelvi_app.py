@@ -13,6 +13,11 @@ import pyatspi
 
 from xsession import request_close, wait_for
 
+# A call over the accessibility bus gives up after 800 ms by default, which a
+# loaded machine exceeds now and then; the failed call then reads as a
+# missing widget or a walk that breaks off. Wait longer instead.
+pyatspi.setTimeout(10_000, 60_000)
+
 NELVI = os.environ.get("NELVI_BINARY", "build/src/nelvi")
 LOCAL = datetime.timezone(datetime.timedelta(hours=8))
 TASK_KEYS = ["id", "description", "completed", "is_repeat", "repeat_type", "remind_time", "limited_time",
@@ -55,6 +60,10 @@ class Widget:
         return f"<{self.role} {self.name!r} {self.description!r} {self.extents}>"
 
 
+# Characters typed in the journeys that no key of the usual keyboard map
+# holds: the theme names.
+TYPED_CHARACTERS = "浅色深卡布奇诺抹茶锈"
+
 # The accessible name of a row's check box, which shows no label.
 ROW_CHECK_BOX = "完成"
 
@@ -68,6 +77,7 @@ class Nelvi:
         env = homes.apply(dict(display_env))
         if accessible:
             env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+            accessibility_bus()
         env.update(extra_env or {})
         self.env = env
         self.input_by_actions = input_by_actions
@@ -114,9 +124,15 @@ class Nelvi:
                 continue
         return None
 
-    def app(self):
+    def app(self, timeout=60):
         if self._app is None:
-            self._app = wait_for(self._find_app, timeout=20, what="the program on the accessibility bus")
+            def registered():
+                status = self.process.poll()
+                if status is not None:
+                    raise AssertionError(f"the program ended with status {status} before it showed on the "
+                                         f"accessibility bus: {self.stderr}")
+                return self._find_app()
+            self._app = wait_for(registered, timeout=timeout, what="the program on the accessibility bus")
         return self._app
 
     def widgets(self):
@@ -238,22 +254,31 @@ class Nelvi:
 
     def choose_theme(self, display, letter):
         """Picks a theme on the open theme page by typing a character that
-        only its option holds, then taking the one option left."""
-        # The option list pops up a moment after typing; under load a try
-        # can miss it, so a person would simply try again.
-        for attempt in range(3):
-            self.click(self.one("text", description="主题"))
-            self.key("ctrl+a")  # the picker may hold the focus from the last choice
-            self.type(letter)
-            time.sleep(0.3)
-            self.key("Down", "Return")
-            try:
-                wait_for(lambda: self.one("text", description="主题").text == display, timeout=3,
-                         what=f"{display} in the picker")
-                return
-            except AssertionError:
-                if attempt == 2:
-                    raise
+        only its option holds, then taking the one option left. Each step
+        waits for what the last one leads to: the list open, the character
+        in the field, the list narrowed. `letter` must be one of
+        TYPED_CHARACTERS, which the journeys' X servers give keys of their own."""
+        assert letter in TYPED_CHARACTERS, letter
+        self.click(self.one("text", description="主题"))
+        full = wait_for(self.popup_height, what="the theme list")
+        self.key("ctrl+a")  # the picker may hold the focus and the text of the last choice
+        self.type(letter)
+        wait_for(lambda: self.one("text", description="主题").text == letter, what=f"{letter} in the picker")
+        wait_for(lambda: (self.popup_height() or full) < full, what=f"the list narrowed by {letter}")
+        self.key("Down", "Return")
+        wait_for(lambda: self.one("text", description="主题").text == display, what=f"{display} in the picker")
+
+    def popup_height(self):
+        """The height of the program's open pop-up (a picker's list), or None."""
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)],
+                               env=self.env, capture_output=True, text=True).stdout.split()
+        for wid in found:
+            info = subprocess.run(["xwininfo", "-id", wid], env=self.env, capture_output=True, text=True).stdout
+            if "Override Redirect State: yes" in info:
+                heights = [line.split(":")[1] for line in info.splitlines() if line.strip().startswith("Height:")]
+                if heights:
+                    return int(heights[0])
+        return None
 
     def row_check_boxes(self):
         """The rows' check boxes, top to bottom."""
@@ -376,3 +401,34 @@ def write_state(path, state):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
         f.write(json.dumps(state, ensure_ascii=False, indent=2))
+
+
+# -- the accessibility bus ---------------------------------------------------
+
+_bus_address = None
+
+
+def accessibility_bus(timeout=60):
+    """The address of this session's accessibility bus, once the bus and its
+    registry answer; None without a session bus. Both are started on demand,
+    which takes seconds on a loaded machine: started here with a generous
+    bound, before any program, they are up when a program looks for them,
+    and a program started next registers at once."""
+    global _bus_address
+    if _bus_address is None:
+        if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+            return None
+        from gi.repository import Gio, GLib
+        session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        reply = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                                  GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, timeout * 1000, None)
+        wait_for(_registry_answers, timeout=timeout, what="the accessibility registry")
+        _bus_address = reply.unpack()[0]
+    return _bus_address
+
+
+def _registry_answers():
+    try:
+        return pyatspi.Registry.getDesktop(0).childCount >= 0
+    except Exception:  # the registry is still starting
+        return False
