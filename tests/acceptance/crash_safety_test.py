@@ -76,8 +76,14 @@ class CrashSafety(Journey):
         self.assertTrue(seen_file and count > 0, "no round got as far as a save")
 
         # What the last kill left reads back in the program.
-        app = self.start_to_main_page()
-        wait_for(lambda: app.counter() == f"有{count}项待办任务", what=f"the {count} saved tasks")
+        # A walk of the whole list takes seconds on a loaded machine.
+        app = self.start()
+        app.wait_main_page(timeout=120)
+        seen = []
+        try:
+            wait_for(lambda: seen.append(app.counter()) or seen[-1] == f"有{count}项待办任务", timeout=120)
+        except AssertionError:
+            raise AssertionError(f"the counter reads {seen[-1:]}, expected the {count} saved tasks") from None
 
 
 if __name__ == "__main__":

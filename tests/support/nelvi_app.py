@@ -172,7 +172,9 @@ class Nelvi:
         return [w.name for w in self.widgets() if w.role == "label"]
 
     def main_page_shown(self):
-        return bool(self.find("text", description="新任务...")) and "Loading..." not in self.labels()
+        widgets = self.widgets()  # one walk: a long list takes a while
+        return (any(w.role == "text" and w.description == "新任务..." for w in widgets)
+                and not any(w.role == "label" and w.name == "Loading..." for w in widgets))
 
     def wait_main_page(self, timeout=20):
         return wait_for(self.main_page_shown, timeout=timeout, what="the main page")
