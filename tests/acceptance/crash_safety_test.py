@@ -69,6 +69,10 @@ class CrashSafety(Journey):
             app.process.wait()
             os.killpg(typist.pid, signal.SIGKILL)
             typist.wait()
+            # Keys the typist sent before it died may still wait in the X
+            # server; a round trip lets them land nowhere rather than in the
+            # next program (which would then hold a task the file lacks).
+            self.x.run("xdotool", "getmouselocation")
             self.runs.remove(app)
             seen_file, count = self.check_file(round_, seen_file, count)
             if os.environ.get("NELVI_CRASH_VERBOSE"):
