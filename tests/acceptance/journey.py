@@ -10,7 +10,7 @@ import warnings
 from PIL import Image
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
-from nelvi_app import Nelvi  # noqa: E402
+from nelvi_app import TYPED_CHARACTERS, Nelvi  # noqa: E402
 from xsession import Homes, XServer  # noqa: E402
 
 
@@ -21,6 +21,7 @@ warnings.filterwarnings("ignore", category=DeprecationWarning)
 class Journey(unittest.TestCase):
     def setUp(self):
         self.x = XServer()
+        self.x.bind_characters(TYPED_CHARACTERS)
         self.homes = Homes()
         self.runs = []
         self.since = datetime.datetime.now(datetime.timezone.utc)

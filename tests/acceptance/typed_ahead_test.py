@@ -12,7 +12,7 @@ import pyatspi
 from gi.repository import GLib
 
 from journey import Journey
-from nelvi_app import LOCAL, BoundCharacters, format_timestamp, read_state, stored_tasks, write_state
+from nelvi_app import LOCAL, format_timestamp, read_state, stored_tasks, write_state
 from xsession import wait_for
 
 NEW = ["aa", "买牛奶", "bb", "写周报 2", "cc"]
@@ -34,11 +34,7 @@ def settled(ask):
 class TypedAhead(Journey):
     def setUp(self):
         super().setUp()
-        self.keys = BoundCharacters(self.x.display, "".join(NEW) + EDITED + THEME_LETTER)
-
-    def tearDown(self):
-        self.keys.close()
-        super().tearDown()
+        self.x.bind_characters("".join(NEW) + EDITED + THEME_LETTER)
 
     def start_with(self, count):
         descriptions = [f"task {i}" for i in range(1, count + 1)]

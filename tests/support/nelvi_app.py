@@ -13,6 +13,11 @@ import pyatspi
 
 from xsession import request_close, wait_for
 
+# A call over the accessibility bus gives up after 800 ms by default, which a
+# loaded machine exceeds now and then; the failed call then reads as a
+# missing widget or a walk that breaks off. Wait longer instead.
+pyatspi.setTimeout(10_000, 60_000)
+
 NELVI = os.environ.get("NELVI_BINARY", "build/src/nelvi")
 LOCAL = datetime.timezone(datetime.timedelta(hours=8))
 TASK_KEYS = ["id", "description", "completed", "is_repeat", "repeat_type", "remind_time", "limited_time",
@@ -55,6 +60,10 @@ class Widget:
         return f"<{self.role} {self.name!r} {self.description!r} {self.extents}>"
 
 
+# Characters typed in the journeys that no key of the usual keyboard map
+# holds: the theme names.
+TYPED_CHARACTERS = "浅色深卡布奇诺抹茶锈"
+
 # The accessible name of a row's check box, which shows no label.
 ROW_CHECK_BOX = "完成"
 
@@ -68,6 +77,7 @@ class Nelvi:
         env = homes.apply(dict(display_env))
         if accessible:
             env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+            accessibility_bus()
         env.update(extra_env or {})
         self.env = env
         self.input_by_actions = input_by_actions
@@ -114,9 +124,15 @@ class Nelvi:
                 continue
         return None
 
-    def app(self):
+    def app(self, timeout=60):
         if self._app is None:
-            self._app = wait_for(self._find_app, timeout=20, what="the program on the accessibility bus")
+            def registered():
+                status = self.process.poll()
+                if status is not None:
+                    raise AssertionError(f"the program ended with status {status} before it showed on the "
+                                         f"accessibility bus: {self.stderr}")
+                return self._find_app()
+            self._app = wait_for(registered, timeout=timeout, what="the program on the accessibility bus")
         return self._app
 
     def widgets(self):
@@ -156,7 +172,9 @@ class Nelvi:
         return [w.name for w in self.widgets() if w.role == "label"]
 
     def main_page_shown(self):
-        return bool(self.find("text", description="新任务...")) and "Loading..." not in self.labels()
+        widgets = self.widgets()  # one walk: a long list takes a while
+        return (any(w.role == "text" and w.description == "新任务..." for w in widgets)
+                and not any(w.role == "label" and w.name == "Loading..." for w in widgets))
 
     def wait_main_page(self, timeout=20):
         return wait_for(self.main_page_shown, timeout=timeout, what="the main page")
@@ -238,22 +256,31 @@ class Nelvi:
 
     def choose_theme(self, display, letter):
         """Picks a theme on the open theme page by typing a character that
-        only its option holds, then taking the one option left."""
-        # The option list pops up a moment after typing; under load a try
-        # can miss it, so a person would simply try again.
-        for attempt in range(3):
-            self.click(self.one("text", description="主题"))
-            self.key("ctrl+a")  # the picker may hold the focus from the last choice
-            self.type(letter)
-            time.sleep(0.3)
-            self.key("Down", "Return")
-            try:
-                wait_for(lambda: self.one("text", description="主题").text == display, timeout=3,
-                         what=f"{display} in the picker")
-                return
-            except AssertionError:
-                if attempt == 2:
-                    raise
+        only its option holds, then taking the one option left. Each step
+        waits for what the last one leads to: the list open, the character
+        in the field, the list narrowed. `letter` must be one of
+        TYPED_CHARACTERS, which the journeys' X servers give keys of their own."""
+        assert letter in TYPED_CHARACTERS, letter
+        self.click(self.one("text", description="主题"))
+        full = wait_for(self.popup_height, what="the theme list")
+        self.key("ctrl+a")  # the picker may hold the focus and the text of the last choice
+        self.type(letter)
+        wait_for(lambda: self.one("text", description="主题").text == letter, what=f"{letter} in the picker")
+        wait_for(lambda: (self.popup_height() or full) < full, what=f"the list narrowed by {letter}")
+        self.key("Down", "Return")
+        wait_for(lambda: self.one("text", description="主题").text == display, what=f"{display} in the picker")
+
+    def popup_height(self):
+        """The height of the program's open pop-up (a picker's list), or None."""
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)],
+                               env=self.env, capture_output=True, text=True).stdout.split()
+        for wid in found:
+            info = subprocess.run(["xwininfo", "-id", wid], env=self.env, capture_output=True, text=True).stdout
+            if "Override Redirect State: yes" in info:
+                heights = [line.split(":")[1] for line in info.splitlines() if line.strip().startswith("Height:")]
+                if heights:
+                    return int(heights[0])
+        return None
 
     def row_check_boxes(self):
         """The rows' check boxes, top to bottom."""
@@ -378,65 +405,6 @@ def write_state(path, state):
         f.write(json.dumps(state, ensure_ascii=False, indent=2))
 
 
-# -- typing characters the keyboard map lacks ---------------------------------
-
-class BoundCharacters:
-    """Gives each character of `text` that the X keyboard map lacks a spare
-    keycode of its own, for as long as this object lives.
-
-    xdotool types such a character by binding it to a scratch keycode and
-    unbinding it right after the key; a program that reads the new map only
-    after the unbinding (busy, stopped, or just slower than xdotool) gets a
-    key with no symbol, and the character is lost. With the characters bound
-    beforehand xdotool presses their own keys and nothing is remapped. The
-    connection is held open: Xvfb resets its keyboard map when its last
-    client leaves."""
-
-    def __init__(self, display, text):
-        import ctypes
-        import ctypes.util
-        x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
-        x11.XOpenDisplay.restype = ctypes.c_void_p
-        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        x11.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
-        x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
-        x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int,
-                                            ctypes.POINTER(ctypes.c_int)]
-        x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
-                                               ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
-        x11.XFree.argtypes = [ctypes.c_void_p]
-        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        self._x11 = x11
-        self._dpy = x11.XOpenDisplay(display.encode())
-        if not self._dpy:
-            raise RuntimeError(f"cannot open display {display}")
-        low, high = ctypes.c_int(), ctypes.c_int()
-        x11.XDisplayKeycodes(self._dpy, ctypes.byref(low), ctypes.byref(high))
-        count = high.value - low.value + 1
-        per = ctypes.c_int()
-        syms = x11.XGetKeyboardMapping(self._dpy, low.value, count, ctypes.byref(per))
-        rows = [[syms[i * per.value + j] for j in range(per.value)] for i in range(count)]
-        x11.XFree(syms)
-        present = {sym for row in rows for sym in row}
-        spare = [low.value + i for i, row in enumerate(rows) if not any(row)]
-        for ch in dict.fromkeys(text):
-            sym = ord(ch) if ord(ch) < 0x100 else 0x01000000 | ord(ch)  # the Unicode keysym
-            if sym in present:
-                continue
-            if not spare:
-                raise RuntimeError(f"no spare keycode left for {ch!r}")
-            both_levels = (ctypes.c_ulong * 2)(sym, sym)
-            x11.XChangeKeyboardMapping(self._dpy, spare.pop(), 2, both_levels, 1)
-            present.add(sym)
-        x11.XSync(self._dpy, 0)
-
-    def close(self):
-        if self._dpy:
-            self._x11.XCloseDisplay(self._dpy)
-            self._dpy = None
-
-
 def stored_tasks(descriptions, day=None):
     """Tasks as the data file holds them, with the editor's initial choices
     on `day` (today in +08:00 by default) and ids in order."""
@@ -446,3 +414,34 @@ def stored_tasks(descriptions, day=None):
              "repeat_type": "week", "remind_time": "00:00:00.0", "limited_time": "00:00:00.0", "exec_day": doy,
              "days_of_week": list(range(7)), "days_of_month": [day.day], "day_of_year": doy}
             for i, d in enumerate(descriptions, 1)]
+
+
+# -- the accessibility bus ---------------------------------------------------
+
+_bus_address = None
+
+
+def accessibility_bus(timeout=60):
+    """The address of this session's accessibility bus, once the bus and its
+    registry answer; None without a session bus. Both are started on demand,
+    which takes seconds on a loaded machine: started here with a generous
+    bound, before any program, they are up when a program looks for them,
+    and a program started next registers at once."""
+    global _bus_address
+    if _bus_address is None:
+        if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+            return None
+        from gi.repository import Gio, GLib
+        session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        reply = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                                  GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, timeout * 1000, None)
+        wait_for(_registry_answers, timeout=timeout, what="the accessibility registry")
+        _bus_address = reply.unpack()[0]
+    return _bus_address
+
+
+def _registry_answers():
+    try:
+        return pyatspi.Registry.getDesktop(0).childCount >= 0
+    except Exception:  # the registry is still starting
+        return False

@@ -16,8 +16,14 @@ class XServer:
 
     def __init__(self, width=1280, height=1024):
         read_fd, write_fd = os.pipe()
+        # -noreset: by default the server resets whenever its last client
+        # leaves, and a reset drops every client still in its connection
+        # handshake. A program started just as a short-lived client (an
+        # xdotool call, a killed program) goes away then fails with "could
+        # not connect to display".
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp",
+             "-noreset"],
             pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         with os.fdopen(read_fd) as pipe:
@@ -36,12 +42,50 @@ class XServer:
     def run(self, *args, check=True):
         return subprocess.run(list(args), env=self.env(), capture_output=True, text=True, check=check)
 
+    def bind_characters(self, text):
+        """Gives every character of `text` a key of its own in the keyboard
+        map. xdotool types a character that no key holds by binding a spare
+        key for the moment of one press and unbinding it at once; a program
+        that fetches the changed map a moment late finds the key unbound and
+        the character is lost. Bound before the program starts, the map
+        never changes under it."""
+        x11 = _libx11()
+        dpy = x11.XOpenDisplay(self.display.encode())
+        if not dpy:
+            raise RuntimeError(f"cannot open display {self.display}")
+        try:
+            low, high = ctypes.c_int(), ctypes.c_int()
+            x11.XDisplayKeycodes(dpy, ctypes.byref(low), ctypes.byref(high))
+            count = high.value - low.value + 1
+            per = ctypes.c_int()
+            table = x11.XGetKeyboardMapping(dpy, low.value, count, ctypes.byref(per))
+            rows = [[table[i * per.value + j] for j in range(per.value)] for i in range(count)]
+            x11.XFree(table)
+            held = {sym for row in rows for sym in row}
+            spare = [low.value + i for i, row in enumerate(rows) if not any(row)]
+            for char in dict.fromkeys(text):
+                sym = ord(char) if ord(char) < 0x100 else 0x01000000 | ord(char)
+                if sym in held:
+                    continue
+                if not spare:
+                    raise RuntimeError(f"no spare key left for {char!r}")
+                syms = (ctypes.c_ulong * 2)(sym, sym)
+                x11.XChangeKeyboardMapping(dpy, spare.pop(0), 2, syms, 1)
+                held.add(sym)
+            x11.XSync(dpy, 0)
+        finally:
+            x11.XCloseDisplay(dpy)
+
     def screenshot(self, path):
         self.run("import", "-window", "root", path)
 
     def close(self):
         self.process.terminate()
-        self.process.wait(timeout=10)
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
 
     def __enter__(self):
         return self
@@ -60,8 +104,7 @@ class _XEvent(ctypes.Union):
     _fields_ = [("xclient", _XClientMessageEvent), ("pad", ctypes.c_long * 24)]
 
 
-def request_close(display, window_id):
-    """Sends WM_DELETE_WINDOW, as a window manager's close button does."""
+def _libx11():
     x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
@@ -70,7 +113,20 @@ def request_close(display, window_id):
     x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
                                ctypes.POINTER(_XEvent)]
     x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
     x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x11.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+    x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+    x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.POINTER(ctypes.c_int)]
+    x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                           ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    return x11
+
+
+def request_close(display, window_id):
+    """Sends WM_DELETE_WINDOW, as a window manager's close button does."""
+    x11 = _libx11()
     dpy = x11.XOpenDisplay(display.encode())
     if not dpy:
         raise RuntimeError(f"cannot open display {display}")
