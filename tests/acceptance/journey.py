@@ -19,9 +19,13 @@ warnings.filterwarnings("ignore", category=DeprecationWarning)
 
 
 class Journey(unittest.TestCase):
+    # The characters the journey types that need keys of their own; the X
+    # server has only a few spare keys.
+    typed_characters = TYPED_CHARACTERS
+
     def setUp(self):
         self.x = XServer()
-        self.x.bind_characters(TYPED_CHARACTERS)
+        self.x.bind_characters(self.typed_characters)
         self.homes = Homes()
         self.runs = []
         self.since = datetime.datetime.now(datetime.timezone.utc)

@@ -32,9 +32,7 @@ def settled(ask):
 
 
 class TypedAhead(Journey):
-    def setUp(self):
-        super().setUp()
-        self.x.bind_characters("".join(NEW) + EDITED + THEME_LETTER)
+    typed_characters = "".join(NEW) + EDITED + THEME_LETTER
 
     def start_with(self, count):
         descriptions = [f"task {i}" for i in range(1, count + 1)]
