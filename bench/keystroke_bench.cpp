@@ -39,9 +39,9 @@ app::AppState state_with(int count) {
 // snapshot is still made.
 app::Environment bench_environment() {
   app::Environment env = app::Environment::real();
-  env.save_task = [](tasks::SavedState snapshot, tasks::SaveOptions) {
+  env.save_command = [](tasks::SavedState snapshot, tasks::SaveOptions) {
     benchmark::DoNotOptimize(snapshot.tasks.data());
-    return gui::Task<app::Message>::none();
+    return gui::Command<app::Message>::none();
   };
   return env;
 }

@@ -11,7 +11,7 @@ namespace {
 using namespace nelvi;
 
 app::AppState state_with_tasks(std::size_t count) {
-  app::LoadedState s = app::LoadedState::initial(app::LocalDate{2025, 3, 12, 71, 2}, "/res/image/");
+  app::LoadedState s = app::LoadedState::initial(app::CalendarDate{2025, 3, 12, 71, 2}, "/res/image/");
   s.tasks.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     tasks::Task t;
@@ -29,9 +29,9 @@ app::AppState state_with_tasks(std::size_t count) {
 // Saves that are counted and dropped; the snapshot is still made and freed.
 app::Environment counting_environment(std::size_t& saved_tasks) {
   app::Environment env = app::Environment::real();
-  env.save_task = [&saved_tasks](tasks::SavedState snapshot, tasks::SaveOptions) {
+  env.save_command = [&saved_tasks](tasks::SavedState snapshot, tasks::SaveOptions) {
     saved_tasks += snapshot.tasks.size();
-    return gui::Task<app::Message>::none();
+    return gui::Command<app::Message>::none();
   };
   return env;
 }

@@ -2,7 +2,7 @@
 
 namespace nelvi::app {
 
-LoadedState LoadedState::initial(const LocalDate& today, std::string image_dir) {
+LoadedState LoadedState::initial(const CalendarDate& today, std::string image_dir) {
   LoadedState s;
   s.monthly_day = today.day;
   s.yearly_month_day = today.day;

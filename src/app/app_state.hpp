@@ -5,7 +5,7 @@
 #include <string>
 #include <variant>
 
-#include "app/local_time.hpp"
+#include "app/utc8_calendar.hpp"
 #include "gui/combo_state.hpp"
 #include "tasks/filter.hpp"
 #include "tasks/repeat_type.hpp"
@@ -69,7 +69,7 @@ struct LoadedState {
   std::string image_dir;
 
   // Every field at its initial value, with the date choices from `today`.
-  static LoadedState initial(const LocalDate& today, std::string image_dir);
+  static LoadedState initial(const CalendarDate& today, std::string image_dir);
 
  private:
   static std::vector<std::uint8_t> number_range(unsigned first, unsigned last) {

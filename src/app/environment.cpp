@@ -7,12 +7,12 @@
 
 namespace nelvi::app {
 
-gui::Task<Message> save_state_task(tasks::SavedState snapshot, tasks::SaveOptions options) {
+gui::Command<Message> save_state_command(tasks::SavedState snapshot, tasks::SaveOptions options) {
   std::function<asio::awaitable<tasks::SaveResult>(asio::any_io_executor)> job =
       [snapshot = std::move(snapshot), options](asio::any_io_executor blocking) {
         return tasks::save_state(snapshot, options, std::move(blocking));
       };
-  return gui::Task<Message>::perform<tasks::SaveResult>(
+  return gui::Command<Message>::perform<tasks::SaveResult>(
       "save", std::move(job), [](tasks::SaveResult result) { return StateSaved{result}; });
 }
 
@@ -28,7 +28,7 @@ const Environment& Environment::real() {
       // break or escape sequence in them must not reach the terminal raw.
       .report = [](std::string_view line) { std::cerr << gui::terminal_text(line) << '\n' << std::flush; },
       .exit = [](int status) { std::exit(status); },
-      .save_task = save_state_task,
+      .save_command = save_state_command,
   };
   return env;
 }

@@ -4,15 +4,15 @@
 
 #include "app/add_task.hpp"
 #include "app/editor_choices.hpp"
-#include "app/local_time.hpp"
+#include "app/utc8_calendar.hpp"
 #include "app/save_rule.hpp"
-#include "app/task_rows.hpp"
+#include "app/task_row_update.hpp"
 #include "app/widget_ids.hpp"
 
 namespace nelvi::app {
 namespace {
 
-using FollowUp = gui::Task<Message>;
+using FollowUp = gui::Command<Message>;
 
 struct LoadedHandler {
   LoadedState& s;
@@ -41,7 +41,7 @@ struct LoadedHandler {
     return FollowUp::none();
   }
   FollowUp operator()(const AddTask&) const {
-    add_task(s, local_now(env.now()));
+    add_task(s, utc8_now(env.now()));
     return focus_new_task_input();
   }
 
@@ -81,7 +81,7 @@ struct LoadedHandler {
 
 }  // namespace
 
-gui::Task<Message> handle_loaded_message(LoadedState& state, Message message, const Environment& env) {
+gui::Command<Message> handle_loaded_message(LoadedState& state, Message message, const Environment& env) {
   return std::visit(LoadedHandler{state, env}, message);
 }
 

@@ -4,9 +4,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/builders.hpp"
+#include "app/filter_button.hpp"
+#include "app/icon.hpp"
 #include "app/key_of.hpp"
-#include "app/task_row.hpp"
+#include "app/new_task_input.hpp"
+#include "app/page_styles.hpp"
+#include "app/task_row_view.hpp"
 
 namespace nelvi::app {
 namespace {

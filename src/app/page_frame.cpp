@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/builders.hpp"
+#include "app/page_styles.hpp"
 
 namespace nelvi::app {
 namespace {

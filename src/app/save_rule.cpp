@@ -2,19 +2,19 @@
 
 #include <string>
 
-#include "app/local_time.hpp"
+#include "app/utc8_calendar.hpp"
 #include "app/save_snapshot.hpp"
 
 namespace nelvi::app {
 namespace {
 
-gui::Task<Message> start_save(LoadedState& state, const Environment& env) {
+gui::Command<Message> start_save(LoadedState& state, const Environment& env) {
   state.dirty = false;
   state.saving = true;
   // Once the window is closed nothing can wait behind the save, and the
   // program should end as soon as it is written.
   const tasks::SaveOptions options{.set_aside_existing = state.set_aside_pending, .pause = !state.closing};
-  return env.save_task(save_snapshot(state, local_now(env.now())), options);
+  return env.save_command(save_snapshot(state, utc8_now(env.now())), options);
 }
 
 std::string failure_line(const tasks::SaveResult& result) {
@@ -57,11 +57,11 @@ void note_close_requested(LoadedState& state) {
   }
 }
 
-gui::Task<Message> apply_save_rule(LoadedState& state, bool is_change, gui::Task<Message> follow_up,
+gui::Command<Message> apply_save_rule(LoadedState& state, bool is_change, gui::Command<Message> follow_up,
                                    const Environment& env) {
   if (is_change) state.dirty = true;
-  auto save = state.dirty && !state.saving ? start_save(state, env) : gui::Task<Message>::none();
-  return gui::Task<Message>::batch({std::move(follow_up), std::move(save)});
+  auto save = state.dirty && !state.saving ? start_save(state, env) : gui::Command<Message>::none();
+  return gui::Command<Message>::batch({std::move(follow_up), std::move(save)});
 }
 
 }  // namespace nelvi::app

@@ -3,7 +3,7 @@
 #include "app/app_state.hpp"
 #include "app/environment.hpp"
 #include "app/message.hpp"
-#include "gui/task.hpp"
+#include "gui/command.hpp"
 
 namespace nelvi::app {
 
@@ -19,7 +19,7 @@ void note_close_requested(LoadedState& state);
 // Runs after every message handled once loaded. A change marks the state
 // dirty; a dirty state with no save running starts one. Returns the
 // message's own follow-up, then the save task (or nothing).
-gui::Task<Message> apply_save_rule(LoadedState& state, bool is_change, gui::Task<Message> follow_up,
+gui::Command<Message> apply_save_rule(LoadedState& state, bool is_change, gui::Command<Message> follow_up,
                                    const Environment& env);
 
 }  // namespace nelvi::app

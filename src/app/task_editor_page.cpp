@@ -5,8 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/builders.hpp"
+#include "app/new_task_input.hpp"
 #include "app/page_frame.hpp"
+#include "app/repeat_type_radio.hpp"
 
 namespace nelvi::app {
 namespace {

@@ -4,23 +4,23 @@
 
 #include "app/loaded_messages.hpp"
 #include "app/save_rule.hpp"
-#include "app/update_loading.hpp"
+#include "app/state_from_load.hpp"
 #include "app/widget_ids.hpp"
 
 namespace nelvi::app {
 namespace {
 
 // Loading the file starts no save: the first change once loaded writes it.
-gui::Task<Message> update_loading(AppState& state, Message message, const Environment& env) {
+gui::Command<Message> update_loading(AppState& state, Message message, const Environment& env) {
   auto* loaded = std::get_if<StateLoaded>(&message);
   if (!loaded) return focus_new_task_input();
   auto loaded_state = state_from_load(std::move(loaded->result), env);
-  if (!loaded_state) return gui::Task<Message>::none();
+  if (!loaded_state) return gui::Command<Message>::none();
   state = Loaded{std::move(*loaded_state)};
   return focus_new_task_input();
 }
 
-gui::Task<Message> update_loaded(LoadedState& state, Message message, const Environment& env) {
+gui::Command<Message> update_loaded(LoadedState& state, Message message, const Environment& env) {
   // Neither a save's report nor the close is a change of the tasks.
   const bool is_change =
       !std::holds_alternative<StateSaved>(message) && !std::holds_alternative<CloseRequested>(message);
@@ -30,12 +30,12 @@ gui::Task<Message> update_loaded(LoadedState& state, Message message, const Envi
 
 }  // namespace
 
-gui::Task<Message> update(AppState& state, Message message, const Environment& env) {
+gui::Command<Message> update(AppState& state, Message message, const Environment& env) {
   if (auto* loaded = std::get_if<Loaded>(&state)) return update_loaded(loaded->state, std::move(message), env);
   return update_loading(state, std::move(message), env);
 }
 
-gui::Task<Message> update(AppState& state, Message message) {
+gui::Command<Message> update(AppState& state, Message message) {
   return update(state, std::move(message), Environment::real());
 }
 

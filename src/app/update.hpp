@@ -3,17 +3,17 @@
 #include "app/app_state.hpp"
 #include "app/environment.hpp"
 #include "app/message.hpp"
-#include "gui/task.hpp"
+#include "gui/command.hpp"
 
 namespace nelvi::app {
 
 // The only place the state changes: handles one message in place and
-// returns its follow-up task. While loading, everything but the load result
+// returns its follow-up command. While loading, everything but the load result
 // is dropped; once loaded, every message but StateSaved counts as a change
 // and may start a save.
-gui::Task<Message> update(AppState& state, Message message, const Environment& env);
+gui::Command<Message> update(AppState& state, Message message, const Environment& env);
 
 // The same with the real clock, settings, files and save task.
-gui::Task<Message> update(AppState& state, Message message);
+gui::Command<Message> update(AppState& state, Message message);
 
 }  // namespace nelvi::app

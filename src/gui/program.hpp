@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "gui/element.hpp"
-#include "gui/task.hpp"
+#include "gui/command.hpp"
 #include "gui/theme.hpp"
 
 namespace nelvi::gui {
@@ -45,11 +45,11 @@ struct Settings {
 };
 
 // A message-driven application: one state, an update that returns a
-// follow-up task, and a view rebuilt after updates.
+// follow-up command, and a view rebuilt after updates.
 template <class State, class Msg>
 struct Program {
-  std::function<std::pair<State, Task<Msg>>()> boot;
-  std::function<Task<Msg>(State&, Msg)> update;
+  std::function<std::pair<State, Command<Msg>>()> boot;
+  std::function<Command<Msg>(State&, Msg)> update;
   std::function<Element<Msg>(const State&)> view;
   std::function<std::string(const State&)> title;
   std::function<Theme(const State&)> theme;
@@ -61,8 +61,8 @@ struct Program {
 // The same with the state held inside the closures and messages erased;
 // what a backend runs.
 struct UntypedProgram {
-  std::function<UntypedTask()> boot;
-  std::function<UntypedTask(std::any)> update;
+  std::function<UntypedCommand()> boot;
+  std::function<UntypedCommand(std::any)> update;
   std::function<Node()> view;
   std::function<std::string()> title;
   std::function<Theme()> theme;

@@ -1,6 +1,6 @@
-#include <array>
+#include "tasks/json_string.hpp"
 
-#include "tasks/text_buffer.hpp"
+#include <array>
 
 namespace nelvi::tasks {
 namespace {

@@ -1,5 +1,6 @@
 // The data file's text, written in one pass into one string. The layout is
 // fixed, so the keys with their indentation are written as whole literals.
+#include "tasks/json_string.hpp"
 #include "tasks/saved_state.hpp"
 #include "tasks/text_buffer.hpp"
 

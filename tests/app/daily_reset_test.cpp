@@ -9,10 +9,10 @@ namespace {
 using testing::at;
 
 // Wednesday 12 March 2025: weekday 2, day 12, day of the year 71.
-const LocalDate wednesday = date_of(at(2025, 3, 12, 9, 0));
+const CalendarDate wednesday = date_of(at(2025, 3, 12, 9, 0));
 
 TEST(DailyReset, TodayIsWednesdayTheTwelfth) {
-  EXPECT_EQ(wednesday, (LocalDate{2025, 3, 12, 71, 2}));
+  EXPECT_EQ(wednesday, (CalendarDate{2025, 3, 12, 71, 2}));
 }
 
 TEST(DailyReset, WhichTasksFallDueToday) {

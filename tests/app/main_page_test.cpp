@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/builders.hpp"
+#include "app/page_styles.hpp"
 #include "view_test_support.hpp"
 
 namespace nelvi::app::view_test {

@@ -10,7 +10,7 @@
 #include "app/app_state.hpp"
 #include "app/environment.hpp"
 #include "app/update.hpp"
-#include "gui/task.hpp"
+#include "gui/command.hpp"
 
 // A fake world for driving the update: a settable clock, fixed settings and
 // configuration, and saves that are recorded instead of run.
@@ -67,18 +67,18 @@ struct FakeWorld {
             },
         .report = [this](std::string_view line) { reports.emplace_back(line); },
         .exit = [this](int status) { exits.push_back(status); },
-        .save_task =
+        .save_command =
             [this](tasks::SavedState snapshot, tasks::SaveOptions options) {
               saves.push_back({std::move(snapshot), options});
-              return recorded_save_task();
+              return recorded_save_command();
             },
     };
   }
 
-  static gui::Task<Message> recorded_save_task() {
+  static gui::Command<Message> recorded_save_command() {
     std::function<asio::awaitable<tasks::SaveResult>(asio::any_io_executor)> job =
         [](asio::any_io_executor) -> asio::awaitable<tasks::SaveResult> { co_return tasks::SaveResult{}; };
-    return gui::Task<Message>::perform<tasks::SaveResult>("save", std::move(job),
+    return gui::Command<Message>::perform<tasks::SaveResult>("save", std::move(job),
                                                           [](tasks::SaveResult r) { return StateSaved{r}; });
   }
 };

@@ -76,7 +76,7 @@ TEST(SaveRule, ChangesDuringOneSaveLeadToExactlyOneMoreSave) {
 }
 
 TEST(SaveRule, TheRealSaveIsOneBackgroundJob) {
-  EXPECT_EQ(gui::describe(save_state_task(tasks::SavedState{}, tasks::SaveOptions{})), Follow{"job save"});
+  EXPECT_EQ(gui::describe(save_state_command(tasks::SavedState{}, tasks::SaveOptions{})), Follow{"job save"});
 }
 
 TEST(SaveRule, AFailedSaveIsNotRetriedUntilTheNextMessage) {
@@ -145,9 +145,9 @@ TEST(SaveRule, TheSnapshotIsStampedWhenTheSaveStarts) {
   d.save_done();
 
   ASSERT_EQ(d.world.saves.size(), 2u);
-  EXPECT_EQ(d.world.saves[0].snapshot.timestamp, local_now(utc(2025, 3, 12, 4, 0)));
+  EXPECT_EQ(d.world.saves[0].snapshot.timestamp, utc8_now(utc(2025, 3, 12, 4, 0)));
   const auto& second = d.world.saves[1].snapshot;
-  EXPECT_EQ(second.timestamp, local_now(utc(2025, 3, 12, 4, 9)));
+  EXPECT_EQ(second.timestamp, utc8_now(utc(2025, 3, 12, 4, 9)));
   EXPECT_EQ(second.timestamp.offset_seconds, 8 * 3600);
   EXPECT_EQ(second.selected_theme, tasks::ThemeChoice::CatppuccinMocha);
   EXPECT_EQ(second.filter, tasks::Filter::Active);

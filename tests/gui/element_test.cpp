@@ -3,7 +3,7 @@
 #include <variant>
 
 #include "gui/element.hpp"
-#include "gui/task.hpp"
+#include "gui/command.hpp"
 #include "gui/testing.hpp"
 
 namespace nelvi::gui {
@@ -61,9 +61,9 @@ TEST(Element, ComboBoxListsOptionsByLabelAndSendsTheOption) {
   EXPECT_EQ(testing::choose<int>(&el.node(), "24"), std::nullopt);
 }
 
-TEST(Task, DescribeFlattensBatchesInOrder) {
-  auto t = Task<int>::batch({Task<int>::batch({Task<int>::focus("task-1"), Task<int>::select_all("task-1")}),
-                             Task<int>::none(), Task<int>::focus("new-task")});
+TEST(Command, DescribeFlattensBatchesInOrder) {
+  auto t = Command<int>::batch({Command<int>::batch({Command<int>::focus("task-1"), Command<int>::select_all("task-1")}),
+                             Command<int>::none(), Command<int>::focus("new-task")});
   EXPECT_EQ(describe(t), (std::vector<std::string>{"focus task-1", "select-all task-1", "focus new-task"}));
 }
 

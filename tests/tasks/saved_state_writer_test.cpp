@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "tasks/text_buffer.hpp"
+#include "tasks/json_string.hpp"
 #include "tasks/saved_state.hpp"
+#include "tasks/text_buffer.hpp"
 
 namespace nelvi::tasks {
 namespace {

@@ -48,7 +48,7 @@ Session::~Session() {
 void Session::start() {
   if (started_) return;
   started_ = true;
-  UntypedTask first = program_.boot();
+  UntypedCommand first = program_.boot();
   rerender();
   show_window(*window_, settings_.window);
   run(first);
@@ -74,7 +74,7 @@ void Session::drain() {
   draining_ = true;
   bool handled = false;
   while (!queue_.empty()) {
-    std::vector<UntypedTask> tasks;
+    std::vector<UntypedCommand> tasks;
     while (!queue_.empty()) {
       std::any message = std::move(queue_.front());
       queue_.pop_front();
@@ -101,19 +101,19 @@ void Session::rerender() {
   }
 }
 
-void Session::run(const UntypedTask& task) {
+void Session::run(const UntypedCommand& task) {
   std::visit(
       [this](const auto& t) {
         using T = std::decay_t<decltype(t)>;
-        if constexpr (std::is_same_v<T, task::Focus>) applier_->focus(t.id);
-        else if constexpr (std::is_same_v<T, task::SelectAll>) applier_->select_all(t.id);
-        else if constexpr (std::is_same_v<T, task::Batch>) for (const auto& part : t.tasks) run(part);
-        else if constexpr (std::is_same_v<T, task::Job>) start_job(t);
+        if constexpr (std::is_same_v<T, command::Focus>) applier_->focus(t.id);
+        else if constexpr (std::is_same_v<T, command::SelectAll>) applier_->select_all(t.id);
+        else if constexpr (std::is_same_v<T, command::Batch>) for (const auto& part : t.parts) run(part);
+        else if constexpr (std::is_same_v<T, command::Job>) start_job(t);
       },
       task.kind);
 }
 
-void Session::start_job(const task::Job& job) {
+void Session::start_job(const command::Job& job) {
   if (!job.run) return;
   ++jobs_in_flight_;
   runtime_->spawn<std::optional<std::any>>(guarded(job.run, runtime_->blocking()),

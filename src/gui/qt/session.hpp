@@ -20,7 +20,7 @@ namespace nelvi::gui::qt {
 
 // One program in its window: boots it, feeds it messages one at a time in
 // arrival order on the main thread, renders once per batch of messages and
-// then starts the follow-up tasks, jobs on the async runtime. A message from
+// then starts the follow-up commands, jobs on the async runtime. A message from
 // the user's input is a batch of its own, handled before the next input
 // event reaches a widget.
 class Session : public QObject {
@@ -37,7 +37,7 @@ class Session : public QObject {
   // Queues a message; the queue is handled on the next turn of the loop.
   void send(std::any message);
   // Handles a message from a widget at once: update, render and the
-  // follow-up tasks are done when this returns. Sent while a message is
+  // follow-up commands are done when this returns. Sent while a message is
   // being handled, it waits its turn in the same pass.
   void handle(std::any message);
 
@@ -55,8 +55,8 @@ class Session : public QObject {
  private:
   void drain();
   void rerender();
-  void run(const UntypedTask& task);
-  void start_job(const task::Job& job);
+  void run(const UntypedCommand& task);
+  void start_job(const command::Job& job);
   void job_done(std::optional<std::any> message);
   void close_requested();
   void finish_if_idle();

@@ -9,7 +9,7 @@
 #include <QSignalBlocker>
 #include <QScrollArea>
 
-#include "gui/fluid_length.hpp"
+#include "gui/effective_length.hpp"
 #include "gui/qt/aligning_box_layout.hpp"
 #include "gui/qt/combo_picker.hpp"
 #include "gui/qt/keyed_list.hpp"

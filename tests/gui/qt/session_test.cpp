@@ -42,25 +42,25 @@ struct State {
 
 Color muted(const Theme& t) { return t.strongest_background(); }
 
-Task<Msg> slow_save(int ms) {
+Command<Msg> slow_save(int ms) {
   std::function<asio::awaitable<int>(asio::any_io_executor)> job = [ms](asio::any_io_executor) -> asio::awaitable<int> {
     asio::steady_timer timer(co_await asio::this_coro::executor, std::chrono::milliseconds(ms));
     co_await timer.async_wait(asio::use_awaitable);
     co_return 0;
   };
-  return Task<Msg>::perform<int>("save", job, [](int) { return Msg(Saved{}); });
+  return Command<Msg>::perform<int>("save", job, [](int) { return Msg(Saved{}); });
 }
 
 Program<State, Msg> test_program() {
   Program<State, Msg> p;
-  p.boot = [] { return std::pair{State{}, Task<Msg>::focus("new-task")}; };
-  p.update = [](State& s, Msg m) -> Task<Msg> {
+  p.boot = [] { return std::pair{State{}, Command<Msg>::focus("new-task")}; };
+  p.update = [](State& s, Msg m) -> Command<Msg> {
     if (auto* t = std::get_if<Typed>(&m)) s.input = t->text;
     if (std::holds_alternative<Submit>(m)) {
       s.rows.push_back(s.input);
       s.input.clear();
-      return Task<Msg>::batch({Task<Msg>::focus("row-" + std::to_string(s.rows.size() - 1)),
-                               Task<Msg>::select_all("row-" + std::to_string(s.rows.size() - 1))});
+      return Command<Msg>::batch({Command<Msg>::focus("row-" + std::to_string(s.rows.size() - 1)),
+                               Command<Msg>::select_all("row-" + std::to_string(s.rows.size() - 1))});
     }
     if (auto* p = std::get_if<Picked>(&m)) s.hour = p->hour;
     if (std::holds_alternative<SwitchTheme>(m)) s.dark = !s.dark;

@@ -63,11 +63,11 @@ Element<Msg> view(const State& s) {
 
 int main() {
   Program<State, Msg> program;
-  program.boot = [] { return std::pair{State{}, Task<Msg>::focus("new-task")}; };
+  program.boot = [] { return std::pair{State{}, Command<Msg>::focus("new-task")}; };
   program.update = [](State& s, Msg m) {
     if (auto* t = std::get_if<Typed>(&m)) s.input = t->text;
     if (auto* t = std::get_if<Toggled>(&m); t && t->row < s.tasks.size()) s.tasks[t->row].second = t->done;
-    return Task<Msg>::none();
+    return Command<Msg>::none();
   };
   program.view = view;
   program.title = [](const State&) { return std::string("nelvi smoke"); };

@@ -1,4 +1,4 @@
-#include "app/task_rows.hpp"
+#include "app/task_row_update.hpp"
 
 #include <utility>
 
@@ -7,7 +7,7 @@
 namespace nelvi::app {
 namespace {
 
-using FollowUp = gui::Task<Message>;
+using FollowUp = gui::Command<Message>;
 
 struct RowHandler {
   tasks::TaskList& tasks;
@@ -51,7 +51,7 @@ struct RowHandler {
 
 }  // namespace
 
-gui::Task<Message> handle_task_message(tasks::TaskList& tasks, std::uint64_t index, TaskMessage message) {
+gui::Command<Message> handle_task_message(tasks::TaskList& tasks, std::uint64_t index, TaskMessage message) {
   if (index >= tasks.size()) return FollowUp::none();
   return std::visit(RowHandler{tasks, static_cast<std::size_t>(index)}, message);
 }

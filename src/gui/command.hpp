@@ -12,9 +12,9 @@
 
 namespace nelvi::gui {
 
-struct UntypedTask;
+struct UntypedCommand;
 
-namespace task {
+namespace command {
 struct None {};
 // Gives the keyboard focus to the text input with this identifier; every
 // other widget loses it.
@@ -22,56 +22,56 @@ struct Focus { std::string id; };
 // Selects the whole content of the text input with this identifier.
 struct SelectAll { std::string id; };
 // Started in order.
-struct Batch { std::vector<UntypedTask> tasks; };
+struct Batch { std::vector<UntypedCommand> parts; };
 // Runs on the async runtime and yields one message, posted back to the
 // main thread. `blocking` is the runtime's pool for blocking work.
 struct Job {
   std::string label;
   std::function<asio::awaitable<std::any>(asio::any_io_executor blocking)> run;
 };
-}  // namespace task
+}  // namespace command
 
-struct UntypedTask {
-  std::variant<task::None, task::Focus, task::SelectAll, task::Batch, task::Job> kind;
+struct UntypedCommand {
+  std::variant<command::None, command::Focus, command::SelectAll, command::Batch, command::Job> kind;
 };
 
-// A follow-up task that the update hands back to the loop; a plain value
+// A follow-up command that the update hands back to the loop; a plain value
 // that tests can inspect. Widget operations act on the tree as rebuilt after
 // the update that returned them.
 template <class Msg>
-class Task {
+class Command {
  public:
-  Task() = default;
+  Command() = default;
 
-  static Task none() { return Task(); }
-  static Task focus(std::string id) { return Task(task::Focus{std::move(id)}); }
-  static Task select_all(std::string id) { return Task(task::SelectAll{std::move(id)}); }
+  static Command none() { return Command(); }
+  static Command focus(std::string id) { return Command(command::Focus{std::move(id)}); }
+  static Command select_all(std::string id) { return Command(command::SelectAll{std::move(id)}); }
 
-  static Task batch(std::vector<Task> tasks) {
-    task::Batch b;
-    b.tasks.reserve(tasks.size());
-    for (auto& t : tasks) b.tasks.push_back(std::move(t.inner_));
-    return Task(std::move(b));
+  static Command batch(std::vector<Command> parts) {
+    command::Batch b;
+    b.parts.reserve(parts.size());
+    for (auto& t : parts) b.parts.push_back(std::move(t.inner_));
+    return Command(std::move(b));
   }
 
   // `job` runs on the runtime; its result becomes a message through `to_message`.
   template <class T, class F>
-  static Task perform(std::string label, std::function<asio::awaitable<T>(asio::any_io_executor)> job,
+  static Command perform(std::string label, std::function<asio::awaitable<T>(asio::any_io_executor)> job,
                       F to_message) {
-    task::Job j;
+    command::Job j;
     j.label = std::move(label);
     j.run = [job = std::move(job), to_message = std::move(to_message)](asio::any_io_executor blocking) {
       return run_job<T, F>(job, to_message, std::move(blocking));
     };
-    return Task(std::move(j));
+    return Command(std::move(j));
   }
 
-  const UntypedTask& untyped() const& { return inner_; }
-  UntypedTask&& untyped() && { return std::move(inner_); }
+  const UntypedCommand& untyped() const& { return inner_; }
+  UntypedCommand&& untyped() && { return std::move(inner_); }
 
  private:
   // A coroutine of its own with its arguments copied into its frame, so it
-  // outlives the task value that started it.
+  // outlives the command value that started it.
   template <class T, class F>
   static asio::awaitable<std::any> run_job(std::function<asio::awaitable<T>(asio::any_io_executor)> job,
                                            F to_message, asio::any_io_executor blocking) {
@@ -80,18 +80,18 @@ class Task {
   }
 
   template <class Kind>
-  explicit Task(Kind kind) : inner_{std::move(kind)} {}
+  explicit Command(Kind kind) : inner_{std::move(kind)} {}
 
-  UntypedTask inner_;
+  UntypedCommand inner_;
 };
 
-// The task's leaves in the order they start, e.g. {"focus new-task",
+// The command's leaves in the order they start, e.g. {"focus new-task",
 // "select-all task-3", "job save"}; batches are flattened, none is left out.
-std::vector<std::string> describe(const UntypedTask& task);
+std::vector<std::string> describe(const UntypedCommand& c);
 
 template <class Msg>
-std::vector<std::string> describe(const Task<Msg>& task) {
-  return describe(task.untyped());
+std::vector<std::string> describe(const Command<Msg>& c) {
+  return describe(c.untyped());
 }
 
 }  // namespace nelvi::gui

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_state.hpp"
-#include "app/local_time.hpp"
+#include "app/utc8_calendar.hpp"
 
 namespace nelvi::app {
 namespace {
@@ -13,7 +13,7 @@ system_clock::time_point utc(int y, unsigned m, unsigned d, int h, int min, int 
 }
 
 TEST(LocalTime, NowIsUtcShiftedToPlusEight) {
-  struct Case { system_clock::time_point now; LocalDate date; };
+  struct Case { system_clock::time_point now; CalendarDate date; };
   const Case cases[] = {
       {utc(2024, 12, 31, 23, 30), {2025, 1, 1, 1, 2}},
       {utc(2025, 2, 28, 15, 59, 59), {2025, 2, 28, 59, 4}},
@@ -21,11 +21,11 @@ TEST(LocalTime, NowIsUtcShiftedToPlusEight) {
       {utc(2024, 2, 28, 16, 0), {2024, 2, 29, 60, 3}},
   };
   for (const auto& c : cases) {
-    const auto t = local_now(c.now);
+    const auto t = utc8_now(c.now);
     EXPECT_EQ(t.offset_seconds, 8 * 3600);
     EXPECT_EQ(date_of(t), c.date) << t.to_string().value_or("");
   }
-  EXPECT_EQ(local_now(utc(2024, 12, 31, 23, 30)).hour, 7);
+  EXPECT_EQ(utc8_now(utc(2024, 12, 31, 23, 30)).hour, 7);
 }
 
 TEST(LocalTime, ToUtc8KeepsTheInstant) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/task_row.hpp"
+#include "app/task_row_view.hpp"
 #include "view_test_support.hpp"
 
 namespace nelvi::app::view_test {

@@ -1,9 +1,9 @@
-#include "app/update_loading.hpp"
+#include "app/state_from_load.hpp"
 
 #include <string>
 
 #include "app/daily_reset.hpp"
-#include "app/local_time.hpp"
+#include "app/utc8_calendar.hpp"
 
 namespace nelvi::app {
 namespace {
@@ -33,7 +33,7 @@ std::optional<std::string> image_dir_from_settings(const Environment& env) {
   return std::nullopt;
 }
 
-void take_saved_content(LoadedState& state, tasks::SavedState saved, const LocalDate& today) {
+void take_saved_content(LoadedState& state, tasks::SavedState saved, const CalendarDate& today) {
   apply_daily_reset(saved.tasks, saved.timestamp, today);
   state.input_value = std::move(saved.input_value);
   state.tasks = std::move(saved.tasks);
@@ -46,7 +46,7 @@ void take_saved_content(LoadedState& state, tasks::SavedState saved, const Local
 std::optional<LoadedState> state_from_load(tasks::LoadOutcome outcome, const Environment& env) {
   auto image_dir = image_dir_from_settings(env);
   if (!image_dir) return std::nullopt;
-  const LocalDate today = date_of(local_now(env.now()));
+  const CalendarDate today = date_of(utc8_now(env.now()));
   LoadedState state = LoadedState::initial(today, std::move(*image_dir));
   if (auto* saved = std::get_if<tasks::SavedState>(&outcome.result))
     take_saved_content(state, std::move(*saved), today);

@@ -1,4 +1,4 @@
-#include "app/local_time.hpp"
+#include "app/utc8_calendar.hpp"
 
 namespace nelvi::app {
 
@@ -9,7 +9,7 @@ tasks::Timestamp to_utc8(const tasks::Timestamp& time) {
   return time.at_offset(utc8_offset_seconds);
 }
 
-tasks::Timestamp local_now(system_clock::time_point now) {
+tasks::Timestamp utc8_now(system_clock::time_point now) {
   return tasks::Timestamp::from_instant(time_point_cast<nanoseconds>(now), utc8_offset_seconds);
 }
 
@@ -24,8 +24,8 @@ unsigned last_day_of_month(std::int32_t y, unsigned m) {
   return static_cast<unsigned>(year_month_day_last{year{y}, month_day_last{month{m}}}.day());
 }
 
-LocalDate date_of(const tasks::Timestamp& time) {
-  LocalDate d;
+CalendarDate date_of(const tasks::Timestamp& time) {
+  CalendarDate d;
   d.year = time.year;
   d.month = time.month;
   d.day = time.day;

@@ -1,8 +1,8 @@
-#include "app/task_row.hpp"
+#include "app/task_row_view.hpp"
 
 #include <utility>
 
-#include "app/builders.hpp"
+#include "app/icon.hpp"
 #include "app/widget_ids.hpp"
 
 namespace nelvi::app {

@@ -14,24 +14,24 @@ namespace nelvi::app {
 inline constexpr std::int32_t utc8_offset_seconds = 8 * 3600;
 
 // A calendar date with the numbers the task records use.
-struct LocalDate {
+struct CalendarDate {
   std::int32_t year = 1970;
   std::uint8_t month = 1;         // 1..12
   std::uint8_t day = 1;           // 1..31
   std::uint16_t day_of_year = 1;  // 1..366
   std::uint8_t weekday = 3;       // 0 = Monday .. 6 = Sunday
 
-  friend bool operator==(const LocalDate&, const LocalDate&) = default;
+  friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
 };
 
 // The same instant on the wall clock at +08:00.
 tasks::Timestamp to_utc8(const tasks::Timestamp& time);
 
 // The current UTC time `now` at +08:00.
-tasks::Timestamp local_now(std::chrono::system_clock::time_point now);
+tasks::Timestamp utc8_now(std::chrono::system_clock::time_point now);
 
 // The calendar date of `time` as written, in its own offset.
-LocalDate date_of(const tasks::Timestamp& time);
+CalendarDate date_of(const tasks::Timestamp& time);
 
 // Day of the year (1..366) of a calendar date; no value when the month lacks
 // that day in that year.

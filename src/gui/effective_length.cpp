@@ -1,4 +1,4 @@
-#include "gui/fluid_length.hpp"
+#include "gui/effective_length.hpp"
 
 namespace nelvi::gui {
 namespace {
