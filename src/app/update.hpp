@@ -7,10 +7,11 @@
 
 namespace nelvi::app {
 
-// The only place the state changes: handles one message in place and
-// returns its follow-up command. While loading, everything but the load result
-// is dropped; once loaded, every message but StateSaved counts as a change
-// and may start a save.
+// Handles one message in place and returns its follow-up command. Every
+// change to the state comes through here but a picker's typed text, which the
+// backend writes into its ComboState's shared cell. While loading, everything
+// but the load result is dropped; once loaded, every message but StateSaved
+// counts as a change and may start a save.
 gui::Command<Message> update(AppState& state, Message message, const Environment& env);
 
 // The same with the real clock, settings, files and save task.

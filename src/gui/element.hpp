@@ -65,8 +65,6 @@ const Msg& message_in(const std::any& value) {
   return *std::any_cast<Msg>(&value);
 }
 
-// `f` is copied into each handler that needs it; the functions map is used
-// with capture a position or so, and a copy costs less than sharing one.
 // Whether a callback was given: nullptr or an empty std::function mean none.
 template <class F>
 constexpr bool given(const F& f) {
@@ -79,6 +77,8 @@ constexpr bool given(const F& f) {
   }
 }
 
+// `f` is copied into each handler that needs it; the functions map is used
+// with capture a position or so, and a copy costs less than sharing one.
 template <class A, class F>
 void map_handlers(Handlers& h, const F& f) {
   if (h.on_text)

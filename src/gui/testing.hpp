@@ -16,7 +16,7 @@ namespace nelvi::gui::testing {
 // Every node, depth first, that satisfies `pred`.
 std::vector<const Node*> find_all(const Node& root, const std::function<bool(const Node&)>& pred);
 
-// The text input or picker with this widget identifier.
+// The text input with this widget identifier; pickers carry none.
 const Node* find_by_id(const Node& root, std::string_view id);
 
 // The first widget showing exactly `text`: a text, a button whose content

@@ -242,8 +242,9 @@ bool read_state_field(JsonReader& reader, SavedState& state, std::size_t index) 
 std::optional<TaskList> read_task_list(JsonReader& reader) {
   if (!reader.consume('[')) return std::nullopt;
   TaskList tasks;
-  // A written task takes over 300 bytes; reserving by that bound spares the
-  // copies of a growing list, and pages of unused capacity are never touched.
+  // A written task takes over 300 bytes, so 256 bytes a task never counts too
+  // few; reserving that many spares the copies of a growing list, and pages
+  // of unused capacity are never touched.
   constexpr std::size_t bytes_per_written_task = 256;
   tasks.reserve(reader.remaining() / bytes_per_written_task);
   for (bool first = true;; first = false) {
