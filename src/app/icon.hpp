@@ -31,7 +31,4 @@ gui::Element<Msg> icon_element(char32_t code_point, float size = gui::default_te
   return gui::text<Msg>(std::move(props));
 }
 
-// The UTF-8 form of one code point.
-std::string utf8_of(char32_t code_point);
-
 }  // namespace nelvi::app

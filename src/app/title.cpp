@@ -1,10 +1,12 @@
 #include "app/title.hpp"
 
+#include "base/version.hpp"
+
 namespace nelvi::app {
 namespace {
 
-// The version is the title's own constant, not read from the settings.
-constexpr const char* version = "0.1.1";
+// The version comes from the build, not from the settings.
+using base::version;
 
 }  // namespace
 

@@ -4,14 +4,13 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/utc8.hpp"
 #include "tasks/day_set.hpp"
 #include "tasks/timestamp.hpp"
 
 namespace nelvi::app {
 
-// The application's calendar counts days at this fixed offset, whatever the
-// machine's time zone.
-inline constexpr std::int32_t utc8_offset_seconds = 8 * 3600;
+using base::utc8_offset_seconds;
 
 // A calendar date with the numbers the task records use.
 struct CalendarDate {

@@ -12,4 +12,11 @@ struct Color {
   friend constexpr bool operator==(const Color&, const Color&) = default;
 };
 
+// `from` moved towards `to` by `amount` (0 keeps `from`, 1 gives `to`), every
+// channel alike; two opaque colours mix to an opaque one.
+constexpr Color mix(Color from, Color to, float amount) {
+  auto channel = [amount](float a, float b) { return a + (b - a) * amount; };
+  return {channel(from.r, to.r), channel(from.g, to.g), channel(from.b, to.b), channel(from.a, to.a)};
+}
+
 }  // namespace nelvi::gui

@@ -20,11 +20,6 @@ constexpr float weak_step = 0.45f;
 constexpr Color white = Color::rgb8(255, 255, 255);
 constexpr Color black = Color::rgb8(0, 0, 0);
 
-Color mix(Color from, Color to, float amount) {
-  auto channel = [amount](float a, float b) { return a + (b - a) * amount; };
-  return {channel(from.r, to.r), channel(from.g, to.g), channel(from.b, to.b), 1.0f};
-}
-
 // Channels hold sRGB-encoded values; luminance needs them linear.
 float linear(float encoded) {
   return encoded <= 0.04045f ? encoded / 12.92f : std::pow((encoded + 0.055f) / 1.055f, 2.4f);

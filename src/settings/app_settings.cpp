@@ -1,12 +1,14 @@
 #include "settings/app_settings.hpp"
 
+#include "base/home_from_passwd.hpp"
+#include "base/version.hpp"
 #include "settings/home_directory.hpp"
 
 namespace nelvi::settings {
 namespace {
 
 constexpr std::string_view app_name = "nelvi";
-constexpr std::string_view app_version = "0.1.1";
+constexpr std::string_view app_version = base::version;
 
 namespace fs = std::filesystem;
 
@@ -31,7 +33,7 @@ fs::path resource_dir(const fs::path& working_dir, std::string_view kind) {
 
 }  // namespace
 
-AppSettingsResult app_settings_new() { return app_settings_new(home_from_passwd); }
+AppSettingsResult app_settings_new() { return app_settings_new(base::home_from_passwd); }
 
 AppSettingsResult app_settings_new(const HomeFromUserDatabase& home_from_user_database) {
   AppSettings settings;

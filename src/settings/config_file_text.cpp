@@ -8,7 +8,8 @@
 #include <optional>
 #include <string_view>
 
-#include "settings/utf8.hpp"
+#include "base/file_descriptor.hpp"
+#include "base/utf8.hpp"
 
 namespace nelvi::settings {
 namespace {
@@ -23,20 +24,6 @@ ConfigError read_error(const std::filesystem::path& file, std::string reason,
 std::string errno_reason(std::string_view what) {
   return std::string(what) + ": " + std::strerror(errno);
 }
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // Reads to the end, or up to one byte past the cap. Returns false with errno
 // set on a read failure.
@@ -70,7 +57,7 @@ TextPosition position_of(std::string_view text, std::size_t offset) {
 }  // namespace
 
 std::variant<std::string, ConfigError> read_config_text(const std::filesystem::path& file) {
-  const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  const base::FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) return read_error(file, errno_reason("cannot open"));
   std::string text;
   if (!read_all(fd.get(), text)) return read_error(file, errno_reason("cannot read"));
@@ -78,7 +65,7 @@ std::variant<std::string, ConfigError> read_config_text(const std::filesystem::p
     return read_error(file, "file is larger than " +
                                 std::to_string(max_config_file_size >> 20) + " MiB");
   }
-  if (const auto bad = first_invalid_utf8(text)) {
+  if (const auto bad = base::first_invalid_utf8(text)) {
     return read_error(file, "not UTF-8 text (byte " + std::to_string(*bad) + ")",
                       position_of(text, *bad));
   }

@@ -1,11 +1,7 @@
 #include "settings/home_directory.hpp"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <string_view>
-#include <vector>
 
 namespace nelvi::settings {
 namespace {
@@ -17,21 +13,8 @@ std::optional<std::string> non_empty_env(const char* name) {
   return std::string(value);
 }
 
-std::size_t passwd_buffer_size() {
-  const long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
-  return suggested > 0 ? static_cast<std::size_t>(suggested) : 512;
-}
 
 }  // namespace
-
-std::optional<std::string> home_from_passwd() {
-  std::vector<char> buffer(passwd_buffer_size());
-  passwd entry{};
-  passwd* found = nullptr;
-  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0) return std::nullopt;
-  if (found == nullptr || found->pw_dir == nullptr || *found->pw_dir == '\0') return std::nullopt;
-  return std::string(found->pw_dir);
-}
 
 std::optional<std::filesystem::path> find_config_home(
     const HomeFromUserDatabase& home_from_user_database) {

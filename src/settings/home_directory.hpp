@@ -8,10 +8,6 @@
 
 namespace nelvi::settings {
 
-// getpwuid_r for the real user id; nothing when the lookup fails or the
-// recorded home directory is empty.
-std::optional<std::string> home_from_passwd();
-
 // XDG_CONFIG_HOME when absolute, else the home directory joined with
 // ".config"; nothing when neither exists.
 std::optional<std::filesystem::path> find_config_home(

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "tasks/file_descriptor.hpp"
+#include "base/file_descriptor.hpp"
 #include "tasks/file_io.hpp"
 #include "tasks/temp_file.hpp"
 
@@ -50,7 +50,7 @@ ReplaceOutcome replace_file_atomically(const std::filesystem::path& target,
   }
   // Closed only after the rename, so its lock covers the temporary name for
   // as long as that name exists.
-  FileDescriptor fd(temp.fd);
+  base::FileDescriptor fd(temp.fd);
   const auto outcome = fill_and_install(fd.get(), temp.path, target, existing, text);
   if (outcome != ReplaceOutcome::Replaced) {
     ::unlink(temp.path.c_str());

@@ -2,12 +2,9 @@
 // directory. Nothing is cached: the environment may change between calls.
 #include "tasks/data_file_path.hpp"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdlib>
-#include <vector>
 
+#include "base/home_from_passwd.hpp"
 #include "tasks/data_file_path_sources.hpp"
 
 namespace nelvi::tasks {
@@ -21,16 +18,6 @@ std::optional<std::string> environment(const char* name) {
   const char* value = std::getenv(name);
   if (value == nullptr) return std::nullopt;
   return std::string(value);
-}
-
-std::optional<std::string> passwd_home() {
-  long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
-  std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 512);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0) return std::nullopt;
-  if (found == nullptr || found->pw_dir == nullptr || found->pw_dir[0] == '\0') return std::nullopt;
-  return std::string(found->pw_dir);
 }
 
 std::optional<std::string> current_directory() {
@@ -59,7 +46,7 @@ std::string join_path(std::string head, std::string_view tail) {
   return head;
 }
 
-DataFilePathSources system_data_file_path_sources() { return {passwd_home, current_directory}; }
+DataFilePathSources system_data_file_path_sources() { return {base::home_from_passwd, current_directory}; }
 
 std::filesystem::path data_file_path(const DataFilePathSources& sources) {
   if (auto home = home_directory(sources)) {

@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "tasks/file_descriptor.hpp"
+#include "base/file_descriptor.hpp"
 
 namespace nelvi::tasks {
 namespace {
@@ -40,7 +40,7 @@ bool read_to_end(int fd, std::string& out, std::size_t expected_size) {
 
 FileRead read_whole_file(const std::filesystem::path& path) {
   // O_NONBLOCK so that opening a FIFO does not wait for a writer.
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  base::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) return {std::nullopt, !means_missing(errno)};
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return {std::nullopt, true};
@@ -96,7 +96,7 @@ bool write_all(int fd, std::string_view text) {
 
 void sync_directory(const std::filesystem::path& directory) {
   const char* name = directory.empty() ? "." : directory.c_str();
-  FileDescriptor fd(::open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  base::FileDescriptor fd(::open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.get() >= 0) ::fsync(fd.get());
 }
 

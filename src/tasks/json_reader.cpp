@@ -9,6 +9,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "base/utf8.hpp"
+
 namespace nelvi::tasks {
 namespace {
 
@@ -65,24 +67,6 @@ int hex4(const char* p) {
     value = value * 16 + digit;
   }
   return value;
-}
-
-void append_utf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
 }
 
 template <class Word>
@@ -165,7 +149,7 @@ bool JsonReader::append_unicode_escape() {
   pos_ += 4;
   if (unit >= 0xDC00 && unit <= 0xDFFF) return false;
   if (unit < 0xD800 || unit > 0xDBFF) {
-    append_utf8(buffer_, static_cast<std::uint32_t>(unit));
+    base::append_utf8(buffer_, static_cast<std::uint32_t>(unit));
     return true;
   }
   if (end_ - pos_ < 6 || pos_[0] != '\\' || pos_[1] != 'u') return false;
@@ -174,7 +158,7 @@ bool JsonReader::append_unicode_escape() {
   pos_ += 6;
   const auto cp = 0x10000 + ((static_cast<std::uint32_t>(unit) - 0xD800) << 10) +
                   (static_cast<std::uint32_t>(low) - 0xDC00);
-  append_utf8(buffer_, cp);
+  base::append_utf8(buffer_, cp);
   return true;
 }
 

@@ -4,14 +4,14 @@
 #include "tasks/data_file_path.hpp"
 #include "tasks/file_io.hpp"
 #include "tasks/storage.hpp"
-#include "tasks/utf8_check.hpp"
+#include "base/utf8.hpp"
 
 namespace nelvi::tasks {
 namespace {
 
 FileRead read_text_file(const std::filesystem::path& path) {
   FileRead read = read_whole_file(path);
-  if (read.bytes && !is_valid_utf8(*read.bytes)) read.bytes.reset();
+  if (read.bytes && !base::is_valid_utf8(*read.bytes)) read.bytes.reset();
   return read;
 }
 

@@ -8,12 +8,13 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "base/utc8.hpp"
 #include "tasks/file_io.hpp"
 
 namespace nelvi::tasks {
 namespace {
 
-constexpr auto kLocalOffset = std::chrono::hours(8);
+constexpr auto kLocalOffset = std::chrono::seconds(base::utc8_offset_seconds);
 constexpr int kMaxAttempts = 1000;
 
 std::string local_stamp(std::chrono::system_clock::time_point now) {

@@ -11,7 +11,7 @@
 #include <system_error>
 #include <vector>
 
-#include "tasks/file_descriptor.hpp"
+#include "base/file_descriptor.hpp"
 
 namespace nelvi::tasks {
 namespace {
@@ -42,7 +42,7 @@ bool still_named(int fd, const std::filesystem::path& path) {
 }
 
 void remove_unless_held(const std::filesystem::path& path) {
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+  base::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
   if (!fd.valid()) return;
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return;

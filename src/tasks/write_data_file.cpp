@@ -7,7 +7,7 @@
 #include <chrono>
 
 #include "tasks/atomic_write.hpp"
-#include "tasks/file_descriptor.hpp"
+#include "base/file_descriptor.hpp"
 #include "tasks/file_io.hpp"
 #include "tasks/set_aside.hpp"
 #include "tasks/temp_file.hpp"
@@ -40,7 +40,7 @@ bool write_data_file(const std::filesystem::path& path, std::string_view text, b
   // Opened for writing without truncating: whether the process may write
   // what stands there is asked without changing it. Without blocking, so a
   // FIFO with no reader fails instead of waiting for one.
-  FileDescriptor existing(
+  base::FileDescriptor existing(
       ::open(target->c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK));
   bool written = false;
   if (!existing.valid()) {

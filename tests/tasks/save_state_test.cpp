@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "storage_test_support.hpp"
-#include "tasks/file_descriptor.hpp"
+#include "base/file_descriptor.hpp"
 #include "tasks/set_aside.hpp"
 #include "tasks/storage.hpp"
 
@@ -313,7 +313,7 @@ class SaveOverWhatIsThere : public SaveStateTest, public ::testing::WithParamInt
   // belong to the open file, so one held here bars the save like one held
   // by another process.
   void hold_locked(const fs::path& path) {
-    held_ = std::make_unique<FileDescriptor>(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+    held_ = std::make_unique<base::FileDescriptor>(::open(path.c_str(), O_RDWR | O_CLOEXEC));
     ASSERT_TRUE(held_->valid());
     ASSERT_EQ(::flock(held_->get(), LOCK_EX | LOCK_NB), 0);
   }
@@ -324,7 +324,7 @@ class SaveOverWhatIsThere : public SaveStateTest, public ::testing::WithParamInt
     int fd = ::open(data_file_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     reader_ = std::thread([this, fd, limit] {
-      FileDescriptor owned(fd);
+      base::FileDescriptor owned(fd);
       const auto deadline = Clock::now() + std::chrono::seconds(10);
       char buffer[4096];
       while (Clock::now() < deadline && received_.size() < limit) {
@@ -365,7 +365,7 @@ class SaveOverWhatIsThere : public SaveStateTest, public ::testing::WithParamInt
 
  private:
   Owner saver_{::geteuid(), ::getegid()};
-  std::unique_ptr<FileDescriptor> held_;
+  std::unique_ptr<base::FileDescriptor> held_;
   std::thread reader_;
   std::string received_;
 };
@@ -526,7 +526,7 @@ const DiskCase kDiskCases[] = {
            const std::string path = t.data_file().string();
            if (path.size() >= sizeof address.sun_path) GTEST_SKIP() << "path too long for a socket";
            std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-           FileDescriptor fd(::socket(AF_UNIX, SOCK_STREAM, 0));
+           base::FileDescriptor fd(::socket(AF_UNIX, SOCK_STREAM, 0));
            ASSERT_EQ(::bind(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
          },
      .expected = SaveError::WriteFailed,

@@ -19,11 +19,6 @@ constexpr char style_installed_property[] = "nelviStyleInstalled";
 
 constexpr int default_box_size = 16;
 
-Color mix(Color from, Color to, float amount) {
-  auto channel = [amount](float a, float b) { return a + (b - a) * amount; };
-  return {channel(from.r, to.r), channel(from.g, to.g), channel(from.b, to.b), channel(from.a, to.a)};
-}
-
 // Check boxes and radio buttons drawn from the palette: the
 // checked state is filled with Highlight (the theme's primary colour), so it
 // reads clearly in every theme, and a theme switch needs no new style.

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace nelvi::tasks {
+namespace nelvi::base {
 
 // Closes the descriptor it owns; `close()` reports the result when the
 // caller needs it (a failed close can mean lost written data).
@@ -27,4 +27,4 @@ class FileDescriptor {
   int fd_;
 };
 
-}  // namespace nelvi::tasks
+}  // namespace nelvi::base

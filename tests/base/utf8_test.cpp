@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tasks/utf8_check.hpp"
+#include "base/utf8.hpp"
 
-namespace nelvi::tasks {
+namespace nelvi::base {
 namespace {
 
 struct Case {
@@ -53,8 +53,24 @@ TEST(Utf8Check, FindsABadByteAtAnyOffset) {
     std::string text(24, 'a');
     text[at] = '\xfe';
     EXPECT_FALSE(is_valid_utf8(text)) << at;
+    EXPECT_EQ(first_invalid_utf8(text), at);
+  }
+}
+
+TEST(Utf8Encode, WritesEachLengthUpToItsLastCodePoint) {
+  const struct {
+    char32_t code_point;
+    std::string bytes;
+  } cases[] = {
+      {U'\0', std::string(1, '\0')}, {U'\u007F', "\x7f"},       {U'\u0080', "\xc2\x80"},
+      {U'\u07FF', "\xdf\xbf"},        {U'\u0800', "\xe0\xa0\x80"}, {U'\u2699', "\xe2\x9a\x99"},
+      {U'\uFFFF', "\xef\xbf\xbf"},    {U'\U00010000', "\xf0\x90\x80\x80"}, {U'\U0010FFFF', "\xf4\x8f\xbf\xbf"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(utf8_of(c.code_point), c.bytes) << static_cast<std::uint32_t>(c.code_point);
+    EXPECT_TRUE(is_valid_utf8(utf8_of(c.code_point)));
   }
 }
 
 }  // namespace
-}  // namespace nelvi::tasks
+}  // namespace nelvi::base
