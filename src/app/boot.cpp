@@ -1,5 +1,6 @@
 #include "app/boot.hpp"
 
+#include "gui/job.hpp"
 #include "tasks/storage.hpp"
 
 namespace nelvi::app {

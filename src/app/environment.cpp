@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "gui/job.hpp"
 #include "gui/terminal_text.hpp"
+#include "tasks/storage.hpp"
 
 namespace nelvi::app {
 

@@ -10,7 +10,7 @@
 #include "settings/app_settings.hpp"
 #include "settings/user_config.hpp"
 #include "tasks/saved_state.hpp"
-#include "tasks/storage.hpp"
+#include "tasks/storage_results.hpp"
 
 namespace nelvi::app {
 

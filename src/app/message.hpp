@@ -6,7 +6,7 @@
 
 #include "tasks/filter.hpp"
 #include "tasks/repeat_type.hpp"
-#include "tasks/storage.hpp"
+#include "tasks/storage_results.hpp"
 #include "tasks/theme_choice.hpp"
 
 namespace nelvi::app {

@@ -4,7 +4,7 @@
 
 #include "app/app_state.hpp"
 #include "app/environment.hpp"
-#include "tasks/storage.hpp"
+#include "tasks/storage_results.hpp"
 
 namespace nelvi::app {
 

@@ -1,14 +1,10 @@
 #pragma once
 
-#include <any>
-#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
-
-#include <asio/any_io_executor.hpp>
-#include <asio/awaitable.hpp>
 
 namespace nelvi::gui {
 
@@ -24,10 +20,12 @@ struct SelectAll { std::string id; };
 // Started in order.
 struct Batch { std::vector<UntypedCommand> parts; };
 // Runs on the async runtime and yields one message, posted back to the
-// main thread. `blocking` is the runtime's pool for blocking work.
+// main thread. The coroutine is defined in gui/job.hpp, which brings in
+// Asio; this header, which every view file reaches, stays without it.
+struct JobBody;
 struct Job {
   std::string label;
-  std::function<asio::awaitable<std::any>(asio::any_io_executor blocking)> run;
+  std::shared_ptr<const JobBody> run;
 };
 }  // namespace command
 
@@ -54,31 +52,15 @@ class Command {
     return Command(std::move(b));
   }
 
-  // `job` runs on the runtime; its result becomes a message through `to_message`.
-  template <class T, class F>
-  static Command perform(std::string label, std::function<asio::awaitable<T>(asio::any_io_executor)> job,
-                      F to_message) {
-    command::Job j;
-    j.label = std::move(label);
-    j.run = [job = std::move(job), to_message = std::move(to_message)](asio::any_io_executor blocking) {
-      return run_job<T, F>(job, to_message, std::move(blocking));
-    };
-    return Command(std::move(j));
-  }
+  // `job` runs on the runtime; its result of type T becomes a message through
+  // `to_message`. Defined in gui/job.hpp: include that to call it.
+  template <class T, class J, class F>
+  static Command perform(std::string label, J job, F to_message);
 
   const UntypedCommand& untyped() const& { return inner_; }
   UntypedCommand&& untyped() && { return std::move(inner_); }
 
  private:
-  // A coroutine of its own with its arguments copied into its frame, so it
-  // outlives the command value that started it.
-  template <class T, class F>
-  static asio::awaitable<std::any> run_job(std::function<asio::awaitable<T>(asio::any_io_executor)> job,
-                                           F to_message, asio::any_io_executor blocking) {
-    T result = co_await job(blocking);
-    co_return std::any(Msg(to_message(std::move(result))));
-  }
-
   template <class Kind>
   explicit Command(Kind kind) : inner_{std::move(kind)} {}
 

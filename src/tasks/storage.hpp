@@ -1,45 +1,12 @@
 #pragma once
 
-#include <filesystem>
-#include <optional>
-#include <string>
-#include <variant>
-
 #include <asio/any_io_executor.hpp>
 #include <asio/awaitable.hpp>
 
 #include "tasks/saved_state.hpp"
+#include "tasks/storage_results.hpp"
 
 namespace nelvi::tasks {
-
-enum class LoadError { ReadFailed, Format };
-enum class SaveError { WriteFailed, Format };
-
-// What a load reports. `failed_file_exists` tells the caller that the load
-// failed on a file that is on disk (unreadable or malformed), so the first
-// save must set that file aside instead of replacing it.
-struct LoadOutcome {
-  std::variant<SavedState, LoadError> result;
-  bool failed_file_exists = false;
-};
-
-struct SaveOptions {
-  // Move the current data file aside under a new name before writing; only
-  // a regular file is moved.
-  bool set_aside_existing = false;
-  // Wait 500 ms after a successful write before reporting; a last save at
-  // exit has no reason to.
-  bool pause = true;
-};
-
-// No error means the file was written. A failure also names the file and
-// says why in a few words, for the one line that tells the user.
-struct SaveResult {
-  std::optional<SaveError> error;
-  std::filesystem::path file;
-  std::string reason;
-  bool ok() const { return !error.has_value(); }
-};
 
 // Reads and parses the data file once. Every file operation runs as one job
 // on `blocking`; the coroutine itself runs on the runtime's own threads.

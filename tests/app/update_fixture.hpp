@@ -10,7 +10,7 @@
 #include "app/app_state.hpp"
 #include "app/environment.hpp"
 #include "app/update.hpp"
-#include "gui/command.hpp"
+#include "gui/job.hpp"
 
 // A fake world for driving the update: a settable clock, fixed settings and
 // configuration, and saves that are recorded instead of run.

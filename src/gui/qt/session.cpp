@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "gui/job.hpp"
 #include "gui/qt/style.hpp"
 #include "gui/qt/window_setup.hpp"
 
@@ -114,9 +115,9 @@ void Session::run(const UntypedCommand& task) {
 }
 
 void Session::start_job(const command::Job& job) {
-  if (!job.run) return;
+  if (!job.run || !job.run->start) return;
   ++jobs_in_flight_;
-  runtime_->spawn<std::optional<std::any>>(guarded(job.run, runtime_->blocking()),
+  runtime_->spawn<std::optional<std::any>>(guarded(job.run->start, runtime_->blocking()),
                                            [this](std::optional<std::any> message) {
                                              QMetaObject::invokeMethod(
                                                  this, [this, message = std::move(message)]() mutable {

@@ -16,6 +16,7 @@
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
 
+#include "gui/job.hpp"
 #include "gui/qt/combo_picker.hpp"
 #include "gui/qt/session.hpp"
 #include "qt_app.hpp"
