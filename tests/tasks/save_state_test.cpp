@@ -60,27 +60,20 @@ TEST_F(SaveStateTest, SavesAnEmptyTaskListLikeAnyOther) {
 }
 
 TEST_F(SaveStateTest, ReportsNoSoonerThanHalfASecondAfterTheWrite) {
-  const auto expected = saved_state_to_json(sample_state(0));
   auto state = sample_state(0);
-  std::optional<Clock::time_point> seen_written;
-  std::atomic<bool> stop = false;
-  std::thread watcher([&] {
-    while (!stop) {
-      std::error_code ignored;
-      if (!seen_written && fs::exists(data_file_, ignored) && read_file(data_file_) == expected) {
-        seen_written = Clock::now();
-      }
-      std::this_thread::sleep_for(milliseconds(1));
-    }
-  });
   auto result = save(state);
-  stop = true;
-  watcher.join();
+  // The report's moment on the wall clock, to set beside the file's own
+  // time of writing: a loaded machine can only make the gap longer.
+  const auto reported = std::chrono::system_clock::now() - (Clock::now() - result.at);
 
   ASSERT_TRUE(result.value.ok());
-  ASSERT_TRUE(seen_written.has_value());
-  // The watcher sees the file a little after it is written, never before.
-  EXPECT_GE(result.at - *seen_written, milliseconds(450));
+  struct stat info {};
+  ASSERT_EQ(::stat(data_file_.c_str(), &info), 0);
+  const auto written = std::chrono::system_clock::time_point(
+      std::chrono::duration_cast<std::chrono::system_clock::duration>(
+          std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
+  // File times come from the kernel's coarse clock, a tick behind at most.
+  EXPECT_GE(reported - written, milliseconds(490));
 }
 
 TEST_F(SaveStateTest, SkipsThePauseWhenAskedTo) {
