@@ -8,19 +8,30 @@ namespace nelvi::tasks {
 
 using namespace std::chrono;
 
-Timestamp Timestamp::from_instant(SysNanos instant, std::int32_t offset_seconds) {
-  const auto local = instant + seconds{offset_seconds};
+namespace {
+
+// The calendar and clock fields of `t`, down to whole seconds, from a point
+// on the time line already moved by the offset.
+template <class Duration>
+void set_wall_clock(Timestamp& t, std::chrono::sys_time<Duration> local) {
   const auto day_point = floor<days>(local);
   const year_month_day ymd{day_point};
-  const hh_mm_ss<nanoseconds> clock{local - day_point};
-  Timestamp t;
+  const hh_mm_ss<Duration> clock{local - day_point};
   t.year = static_cast<int>(ymd.year());
   t.month = static_cast<std::uint8_t>(static_cast<unsigned>(ymd.month()));
   t.day = static_cast<std::uint8_t>(static_cast<unsigned>(ymd.day()));
   t.hour = static_cast<std::uint8_t>(clock.hours().count());
   t.minute = static_cast<std::uint8_t>(clock.minutes().count());
   t.second = static_cast<std::uint8_t>(clock.seconds().count());
-  t.nanosecond = static_cast<std::uint32_t>(clock.subseconds().count());
+}
+
+}  // namespace
+
+Timestamp Timestamp::from_instant(SysNanos instant, std::int32_t offset_seconds) {
+  const auto local = instant + seconds{offset_seconds};
+  Timestamp t;
+  set_wall_clock(t, local);
+  t.nanosecond = static_cast<std::uint32_t>((local - floor<seconds>(local)).count());
   t.offset_seconds = offset_seconds;
   return t;
 }
@@ -36,19 +47,11 @@ Timestamp::SysNanos Timestamp::instant() const {
 }
 
 Timestamp Timestamp::at_offset(std::int32_t new_offset) const {
+  // Whole seconds, so no year the fields can hold overflows on the way.
   const sys_seconds utc = sys_days{date()} + hours{hour} + minutes{minute} + seconds{second} -
                           seconds{offset_seconds};
-  const auto local = utc + seconds{new_offset};
-  const auto day_point = floor<days>(local);
-  const year_month_day ymd{day_point};
-  const hh_mm_ss<seconds> clock{local - day_point};
   Timestamp t = *this;
-  t.year = static_cast<int>(ymd.year());
-  t.month = static_cast<std::uint8_t>(static_cast<unsigned>(ymd.month()));
-  t.day = static_cast<std::uint8_t>(static_cast<unsigned>(ymd.day()));
-  t.hour = static_cast<std::uint8_t>(clock.hours().count());
-  t.minute = static_cast<std::uint8_t>(clock.minutes().count());
-  t.second = static_cast<std::uint8_t>(clock.seconds().count());
+  set_wall_clock(t, utc + seconds{new_offset});
   t.offset_seconds = new_offset;
   return t;
 }
