@@ -14,39 +14,16 @@
 #include "gui/element.hpp"
 #include "gui/qt/applier.hpp"
 #include "gui/qt/keyed_list.hpp"
-#include "qt_app.hpp"
+#include "applied_window.hpp"
 
 namespace nelvi::gui::qt {
 namespace {
 
-using Msg = std::variant<bool, std::string, int>;
+using testing::Msg;
 
-// An applier in a shown window, recording the messages it sends.
-class AppliedTree : public ::testing::Test {
+class AppliedTree : public testing::AppliedWindow {
  protected:
-  AppliedTree() {
-    window.resize(400, 600);
-    RenderContext context;
-    context.send = [this](std::any m) { sent.push_back(*std::any_cast<Msg>(&m)); };
-    applier = std::make_unique<Applier>(window, context);
-  }
-
-  void render(Element<Msg> element) {
-    applier->render(std::move(element).node());
-    QCoreApplication::processEvents();
-  }
-  void show() {
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  }
-  template <class W>
-  W* find(const char* name) { return window.findChild<W*>(name); }
-
-  QApplication& app = testing::qt_app();
-  QWidget window;
-  std::unique_ptr<Applier> applier;
-  std::vector<Msg> sent;
+  AppliedTree() : AppliedWindow(400, 600) {}
 };
 
 Element<Msg> input_row(std::uint64_t key, std::string value) {

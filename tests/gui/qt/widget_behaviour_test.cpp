@@ -18,35 +18,16 @@
 #include "gui/qt/placeholder_line_edit.hpp"
 #include "gui/qt/text_label.hpp"
 #include "gui/qt/toggler_switch.hpp"
-#include "qt_app.hpp"
+#include "applied_window.hpp"
 
 namespace nelvi::gui::qt {
 namespace {
 
-using Msg = std::variant<bool, std::string, int>;
+using testing::Msg;
 
-class WidgetBehaviour : public ::testing::Test {
+class WidgetBehaviour : public testing::AppliedWindow {
  protected:
-  WidgetBehaviour() {
-    window.resize(500, 800);
-    RenderContext context;
-    context.send = [this](std::any m) { sent.push_back(*std::any_cast<Msg>(&m)); };
-    applier = std::make_unique<Applier>(window, context);
-  }
-  void render(Element<Msg> element) {
-    applier->render(std::move(element).node());
-    QCoreApplication::processEvents();
-  }
-  void show() {
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  }
-
-  QApplication& app = testing::qt_app();
-  QWidget window;
-  std::unique_ptr<Applier> applier;
-  std::vector<Msg> sent;
+  WidgetBehaviour() : AppliedWindow(500, 800) {}
 };
 
 // Pixels in the image that differ clearly from its top-left corner.
