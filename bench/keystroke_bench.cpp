@@ -51,7 +51,10 @@ void turn() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void BM_KeystrokeOnMainPage(benchmark::State& bench) {
+// `save_each_key`: every key starts a save (its snapshot copies the list), as
+// right after a finished save; otherwise a save is running, as for the keys
+// typed during one (saves pause 500 ms, so most keys).
+void type_on_main_page(benchmark::State& bench, bool save_each_key) {
   const auto env = bench_environment();
   auto state = state_with(static_cast<int>(bench.range(0)));
   QWidget window;
@@ -64,8 +67,7 @@ void BM_KeystrokeOnMainPage(benchmark::State& bench) {
   std::string typed;
   for (auto _ : bench) {
     typed.push_back(static_cast<char>('a' + typed.size() % 26));
-    // Every keystroke saves, as after a finished save: the costly case.
-    if (auto* loaded = std::get_if<app::Loaded>(&state)) loaded->state.saving = false;
+    if (auto* loaded = std::get_if<app::Loaded>(&state)) loaded->state.saving = !save_each_key;
     auto follow_up = app::update(state, app::InputEdited{typed}, env);
     benchmark::DoNotOptimize(follow_up);
     applier.render(app::view(state).node());
@@ -73,7 +75,10 @@ void BM_KeystrokeOnMainPage(benchmark::State& bench) {
   }
   bench.counters["tasks"] = static_cast<double>(bench.range(0));
 }
+void BM_KeystrokeOnMainPage(benchmark::State& bench) { type_on_main_page(bench, true); }
+void BM_KeystrokeWhileSaving(benchmark::State& bench) { type_on_main_page(bench, false); }
 BENCHMARK(BM_KeystrokeOnMainPage)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeWhileSaving)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

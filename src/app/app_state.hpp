@@ -22,6 +22,10 @@ struct LoadedState {
   tasks::Filter filter = tasks::Filter::All;
   tasks::ThemeChoice selected_theme = tasks::ThemeChoice::Light;
 
+  // Changes whenever the task list may have changed, so the view can tell
+  // an unchanged list without walking it. Not saved.
+  std::uint64_t tasks_revision = 0;
+
   // Pages and saving.
   bool show_task_editor = false;
   bool show_theme_panel = false;

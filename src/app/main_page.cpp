@@ -92,14 +92,33 @@ El task_list(const tasks::TaskList& tasks, tasks::Filter filter, std::size_t vis
   return gui::keyed_column<Message>({.spacing = 10, .width = gui::fill}, std::move(rows));
 }
 
+// What the list shows: its revision stands for the tasks, which the builder
+// reads through the pointer while the state the view was made from is alive
+// (a tree is rendered before the next update).
+struct ListInputs {
+  std::uint64_t revision = 0;
+  tasks::Filter filter = tasks::Filter::All;
+  const tasks::TaskList* tasks = nullptr;
+  std::size_t size = 0;
+  friend bool operator==(const ListInputs&, const ListInputs&) = default;
+};
+
+El list_content(const ListInputs& in) {
+  const tasks::TaskList& tasks = *in.tasks;
+  const auto visible = static_cast<std::size_t>(
+      std::count_if(tasks.begin(), tasks.end(), [&](const tasks::Task& t) { return is_visible(t, in.filter); }));
+  return visible == 0 ? empty_message(in.filter) : task_list(tasks, in.filter, visible);
+}
+
+// The whole list is lazy too: a render that changed neither the tasks nor
+// the filter (a key typed into the new-task input) builds and compares none
+// of its rows.
 El list_area(const LoadedState& state) {
-  const auto visible = static_cast<std::size_t>(std::count_if(
-      state.tasks.begin(), state.tasks.end(), [&](const tasks::Task& t) { return is_visible(t, state.filter); }));
-  El content = visible == 0 ? empty_message(state.filter) : task_list(state.tasks, state.filter, visible);
+  ListInputs inputs{state.tasks_revision, state.filter, &state.tasks, state.tasks.size()};
   return gui::scrollable<Message>(
       {.width = gui::fill, .height = gui::shrink},
       gui::container<Message>({.width = gui::fill, .padding = 10, .align_x = gui::Alignment::Center},
-                              std::move(content)));
+                              gui::lazy<Message>(gui::Key{}, inputs, list_content)));
 }
 
 }  // namespace

@@ -20,7 +20,16 @@ gui::Command<Message> update_loading(AppState& state, Message message, const Env
   return focus_new_task_input();
 }
 
+// Messages that never touch the task list; any other one may, and moves
+// the list's revision on. Typing into the new-task input is the one that
+// matters: it must not cost a walk of the list.
+bool leaves_tasks_alone(const Message& message) {
+  return std::holds_alternative<InputEdited>(message) || std::holds_alternative<StateSaved>(message) ||
+         std::holds_alternative<CloseRequested>(message);
+}
+
 gui::Command<Message> update_loaded(LoadedState& state, Message message, const Environment& env) {
+  if (!leaves_tasks_alone(message)) ++state.tasks_revision;
   // Neither a save's report nor the close is a change of the tasks.
   const bool is_change =
       !std::holds_alternative<StateSaved>(message) && !std::holds_alternative<CloseRequested>(message);

@@ -33,7 +33,13 @@ inline LoadedState loaded(tasks::TaskList tasks = {}, tasks::Filter filter = tas
   return s;
 }
 
-inline gui::Node render(const LoadedState& s) { return view(AppState(Loaded{s})).node(); }
+// The tree of `s`, every lazy part built while the state it reads is alive.
+inline gui::Node render(const LoadedState& s) {
+  const AppState state(Loaded{s});
+  gui::Node root = view(state).node();
+  gt::find_all(root, [](const gui::Node&) { return false; });
+  return root;
+}
 
 inline std::vector<const gui::Node*> find_widgets(const gui::Node& root, auto pred) {
   return gt::find_all(root, [&](const gui::Node& n) { return pred(n); });

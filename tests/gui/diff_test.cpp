@@ -274,5 +274,50 @@ TEST(Diff, LazyRowsWithoutWidgetsGiveNoStepsAndAreNotBuilt) {
   EXPECT_EQ(lazy_builds, 2) << "row 2 before and after";
 }
 
+// A whole list made lazy around its lazy rows, as the task list is: an
+// unchanged list costs nothing, and a changed one builds only its changed rows.
+using Rows = std::vector<std::pair<std::uint64_t, std::string>>;
+int list_builds = 0;
+
+Element<int> build_list(const Rows& rows) {
+  ++list_builds;
+  return Element<int>(lazy_list(rows).children[0]);
+}
+
+Node lazy_of_lazy_rows(const Rows& rows) {
+  return Node{Scrollable{}, {lazy<int>(Key{}, rows, build_list).node()}, {}, {}};
+}
+
+Node eager_list(const Rows& rows) {
+  Node list{KeyedColumn{}, {}, {}, {}};
+  for (const auto& [key, label] : rows)
+    list.children.push_back(Node{Row{}, {Node{Text{.content = label}, {}, {}, {}}}, Key{0, key}, {}});
+  return Node{Scrollable{}, {std::move(list)}, {}, {}};
+}
+
+TEST(Diff, ALazyListOfLazyRowsBuildsOnlyWhatChanged) {
+  const Rows first{{1, "a"}, {2, "b"}, {3, "c"}};
+  const Node before = lazy_of_lazy_rows(first);
+  stub::Tree live(before);  // builds the list and its rows, as a backend would
+  const Node& built_list = resolved(before.children[0]);
+
+  list_builds = lazy_builds = 0;
+  const Node again = lazy_of_lazy_rows(first);
+  EXPECT_TRUE(diff(before, again).empty());
+  EXPECT_EQ(list_builds, 0);
+  EXPECT_EQ(lazy_builds, 0);
+  EXPECT_EQ(&resolved(again.children[0]), &built_list) << "the equal list took the built subtree";
+
+  const Rows changed{{2, "b"}, {1, "a"}, {3, "changed"}, {4, "d"}};
+  const Node after = lazy_of_lazy_rows(changed);
+  list_builds = lazy_builds = 0;
+  const auto steps = diff(again, after);
+  ASSERT_TRUE(same_steps(steps, diff(eager_list(first), eager_list(changed))));
+  live.apply(steps);
+  EXPECT_EQ(stub::Tree::shown(live.root()), eager_list(changed));
+  EXPECT_EQ(list_builds, 1) << "only the new list";
+  EXPECT_EQ(lazy_builds, 2) << "row 3 after its change and the new row 4";
+}
+
 }  // namespace
 }  // namespace nelvi::gui
