@@ -2,18 +2,17 @@
 // (view rebuild + diff + apply after one input value changed), scrolling
 // frames and resident memory. Offscreen.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWidget>
-
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "gui/diff.hpp"
 #include "gui/element.hpp"

@@ -19,8 +19,8 @@ using namespace nelvi::tasks;
 // A plausible data file: mixed Chinese and ASCII descriptions, some with
 // characters that need escapes, weekly tasks on several days.
 SavedState make_state(std::size_t task_count) {
-  static constexpr const char* words[] = {"写周报", "buy milk", "开会", "call \"Li\"", "复习",
-                                          "gym\t7pm", "读书", "pay rent", "整理房间", "C:\\tmp"};
+  static constexpr const char* words[] = {"写周报",   "buy milk", "开会",     "call \"Li\"", "复习",
+                                          "gym\t7pm", "读书",     "pay rent", "整理房间",    "C:\\tmp"};
   std::mt19937 rng(42);
   SavedState state;
   state.selected_theme = ThemeChoice::CatppuccinMocha;
@@ -207,14 +207,17 @@ void compare(benchmark::State& st, Ours&& ours, Theirs&& theirs, std::size_t byt
 
 void BM_CompareRead(benchmark::State& st) {
   const auto& text = text_of(static_cast<std::size_t>(st.range(0)));
-  compare(st, [&] { benchmark::DoNotOptimize(read_ours(text)); },
-          [&] { benchmark::DoNotOptimize(read_rapidjson(text)); }, text.size());
+  compare(
+      st, [&] { benchmark::DoNotOptimize(read_ours(text)); },
+      [&] { benchmark::DoNotOptimize(read_rapidjson(text)); }, text.size());
 }
 
 void BM_CompareWrite(benchmark::State& st) {
   const auto& state = state_of(static_cast<std::size_t>(st.range(0)));
-  compare(st, [&] { benchmark::DoNotOptimize(write_ours(state)); },
-          [&] { benchmark::DoNotOptimize(write_rapidjson(state)); }, text_of(static_cast<std::size_t>(st.range(0))).size());
+  compare(
+      st, [&] { benchmark::DoNotOptimize(write_ours(state)); },
+      [&] { benchmark::DoNotOptimize(write_rapidjson(state)); },
+      text_of(static_cast<std::size_t>(st.range(0))).size());
 }
 
 BENCHMARK(BM_ReadNelvi)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);

@@ -1,12 +1,11 @@
 // One full save (serialise, write, fsync, rename; no pause) and one full
 // load of the data file, for lists of 1,000 and 10,000 tasks.
+#include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <future>
 #include <string>
-
-#include <benchmark/benchmark.h>
 
 #include "gui/runtime.hpp"
 #include "tasks/storage.hpp"

@@ -6,7 +6,6 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
-
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -16,7 +15,8 @@ int main(int argc, char** argv) {
   auto* input = new QLineEdit;
   input->setPlaceholderText("new task...");
   layout->addWidget(input);
-  for (int i = 0; i < 40; ++i) layout->addWidget(new QLabel(QString("%1.task number %1 with a few words").arg(i + 1)));
+  for (int i = 0; i < 40; ++i)
+    layout->addWidget(new QLabel(QString("%1.task number %1 with a few words").arg(i + 1)));
   window.resize(500, 800);
   // Centred, as nelvi is: under a bare X server the keys go to the window
   // below the pointer, which starts in the middle of the screen.

@@ -16,7 +16,8 @@ namespace {
 using namespace nelvi;
 
 app::AppState make_state(std::size_t task_count, tasks::Filter filter) {
-  static constexpr const char* words[] = {"写周报", "buy milk", "开会", "复习", "读书", "pay rent", "整理房间"};
+  static constexpr const char* words[] = {"写周报", "buy milk", "开会",    "复习",
+                                          "读书",   "pay rent", "整理房间"};
   std::mt19937 rng(7);
   auto state = app::LoadedState::initial({.year = 2025, .month = 3, .day = 14}, "image/");
   state.filter = filter;

@@ -45,7 +45,8 @@ int main() {
   if (!claim) return 1;
   gui::Program<app::AppState, app::Message> program{
       .boot = app::boot,
-      .update = [](app::AppState& state, app::Message message) { return app::update(state, std::move(message)); },
+      .update = [](app::AppState& state,
+                   app::Message message) { return app::update(state, std::move(message)); },
       .view = app::view,
       .title = app::title,
       .theme = app::theme,

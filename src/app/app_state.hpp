@@ -47,8 +47,8 @@ struct LoadedState {
   bool is_repeat = true;
   std::optional<tasks::RepeatType> repeat_type = tasks::RepeatType::week;
   bool every_day = true;
-  bool monday = true, tuesday = true, wednesday = true, thursday = true, friday = true,
-       saturday = true, sunday = true;
+  bool monday = true, tuesday = true, wednesday = true, thursday = true, friday = true, saturday = true,
+       sunday = true;
   tasks::DaySet days_of_week = all_weekdays();
   bool last_day_of_month = false;
   std::uint8_t monthly_day = 1;

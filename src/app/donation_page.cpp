@@ -38,9 +38,9 @@ gui::Element<Message> donation_page(const LoadedState& state) {
   children.push_back(line("感谢您的捐助，谢谢！"));
   children.push_back(pictures(state.image_dir));
   children.push_back(page_button("确定", CloseDonationPanel{}));
-  return page_frame(
-      gui::column<Message>({.spacing = 15, .padding = 20, .align_x = gui::Alignment::Center}, std::move(children)),
-      gui::shrink);
+  return page_frame(gui::column<Message>({.spacing = 15, .padding = 20, .align_x = gui::Alignment::Center},
+                                         std::move(children)),
+                    gui::shrink);
 }
 
 }  // namespace nelvi::app

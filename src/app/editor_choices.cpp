@@ -9,8 +9,8 @@ using WeekdayFlag = bool LoadedState::*;
 
 // Weekday flags in weekday-number order, 0 = Monday.
 constexpr std::array<WeekdayFlag, 7> weekday_flags{
-    &LoadedState::monday,   &LoadedState::tuesday,  &LoadedState::wednesday, &LoadedState::thursday,
-    &LoadedState::friday,   &LoadedState::saturday, &LoadedState::sunday,
+    &LoadedState::monday, &LoadedState::tuesday,  &LoadedState::wednesday, &LoadedState::thursday,
+    &LoadedState::friday, &LoadedState::saturday, &LoadedState::sunday,
 };
 
 // Switching a day on keeps `every_day` as it is; switching one off means the

@@ -28,7 +28,8 @@ const Environment& Environment::real() {
           },
       // Paths and keys come from the user's files and environment: a line
       // break or escape sequence in them must not reach the terminal raw.
-      .report = [](std::string_view line) { std::cerr << gui::terminal_text(line) << '\n' << std::flush; },
+      .report = [](std::string_view line) { std::cerr << gui::terminal_text(line) << '\n'
+                                                      << std::flush; },
       .exit = [](int status) { std::exit(status); },
       .save_command = save_state_command,
   };

@@ -4,9 +4,9 @@
 
 #include "app/add_task.hpp"
 #include "app/editor_choices.hpp"
-#include "app/utc8_calendar.hpp"
 #include "app/save_rule.hpp"
 #include "app/task_row_update.hpp"
+#include "app/utc8_calendar.hpp"
 #include "app/widget_ids.hpp"
 
 namespace nelvi::app {
@@ -64,7 +64,9 @@ struct LoadedHandler {
   FollowUp operator()(const CloseThemePanel&) const { return close(s.show_theme_panel); }
   FollowUp operator()(const CloseDonationPanel&) const { return close(s.show_donation_panel); }
 
-  FollowUp operator()(ForTask& m) const { return handle_task_message(s.tasks, m.index, std::move(m.message)); }
+  FollowUp operator()(ForTask& m) const {
+    return handle_task_message(s.tasks, m.index, std::move(m.message));
+  }
 
   // The task editor's choices.
   template <class Choice>

@@ -17,8 +17,9 @@ namespace {
 using El = gui::Element<Message>;
 
 El icon_button(char32_t glyph, const char* accessible_name, Message on_press) {
-  return gui::button<Message>({.padding = 10, .role = gui::ButtonRole::Text, .accessible_name = accessible_name},
-                              icon_element<Message>(glyph, 24), std::move(on_press));
+  return gui::button<Message>(
+      {.padding = 10, .role = gui::ButtonRole::Text, .accessible_name = accessible_name},
+      icon_element<Message>(glyph, 24), std::move(on_press));
 }
 
 El header(const LoadedState& state) {
@@ -38,10 +39,10 @@ El custom_task_button() {
   content.reserve(2);
   content.push_back(icon_element<Message>(icon::plus, 20));
   content.push_back(gui::text<Message>({.content = "定制任务"}));
-  return gui::button<Message>({.padding = 10, .role = gui::ButtonRole::Primary},
-                              gui::row<Message>({.spacing = 2, .align_y = gui::Alignment::Center},
-                                                std::move(content)),
-                              Message(OpenTaskEditor{}));
+  return gui::button<Message>(
+      {.padding = 10, .role = gui::ButtonRole::Primary},
+      gui::row<Message>({.spacing = 2, .align_y = gui::Alignment::Center}, std::move(content)),
+      Message(OpenTaskEditor{}));
 }
 
 El filter_buttons(tasks::Filter current) {
@@ -63,13 +64,15 @@ El controls(const LoadedState& state) {
 }
 
 El empty_message(tasks::Filter filter) {
-  return gui::container<Message>(
-      {.width = gui::fill, .height = 200, .align_x = gui::Alignment::Center, .align_y = gui::Alignment::Center},
-      gui::text<Message>({.content = empty_list_message(filter),
-                          .size = 25,
-                          .width = gui::fill,
-                          .align_x = gui::Alignment::Center,
-                          .color = empty_message_text_style}));
+  return gui::container<Message>({.width = gui::fill,
+                                  .height = 200,
+                                  .align_x = gui::Alignment::Center,
+                                  .align_y = gui::Alignment::Center},
+                                 gui::text<Message>({.content = empty_list_message(filter),
+                                                     .size = 25,
+                                                     .width = gui::fill,
+                                                     .align_x = gui::Alignment::Center,
+                                                     .color = empty_message_text_style}));
 }
 
 El mapped_row(const RowInputs& row) {
@@ -105,8 +108,8 @@ struct ListInputs {
 
 El list_content(const ListInputs& in) {
   const tasks::TaskList& tasks = *in.tasks;
-  const auto visible = static_cast<std::size_t>(
-      std::count_if(tasks.begin(), tasks.end(), [&](const tasks::Task& t) { return is_visible(t, in.filter); }));
+  const auto visible = static_cast<std::size_t>(std::count_if(
+      tasks.begin(), tasks.end(), [&](const tasks::Task& t) { return is_visible(t, in.filter); }));
   return visible == 0 ? empty_message(in.filter) : task_list(tasks, in.filter, visible);
 }
 
@@ -125,25 +128,32 @@ El list_area(const LoadedState& state) {
 
 bool is_visible(const tasks::Task& task, tasks::Filter filter) {
   switch (filter) {
-    case tasks::Filter::All: return true;
-    case tasks::Filter::Active: return !task.completed;
-    case tasks::Filter::Completed: return task.completed;
+    case tasks::Filter::All:
+      return true;
+    case tasks::Filter::Active:
+      return !task.completed;
+    case tasks::Filter::Completed:
+      return task.completed;
   }
   return true;
 }
 
 std::string counter_text(const tasks::TaskList& tasks) {
   if (tasks.empty()) return " ";
-  const auto active = std::count_if(tasks.begin(), tasks.end(), [](const tasks::Task& t) { return !t.completed; });
+  const auto active =
+      std::count_if(tasks.begin(), tasks.end(), [](const tasks::Task& t) { return !t.completed; });
   if (active == 0) return "已完成所有任务！";
   return "有" + std::to_string(active) + "项待办任务";
 }
 
 std::string empty_list_message(tasks::Filter filter) {
   switch (filter) {
-    case tasks::Filter::All: return "您还没有创建任务...";
-    case tasks::Filter::Active: return "您所有任务都完成了!🎉";
-    case tasks::Filter::Completed: return "您还没有完成一项任务...";
+    case tasks::Filter::All:
+      return "您还没有创建任务...";
+    case tasks::Filter::Active:
+      return "您所有任务都完成了!🎉";
+    case tasks::Filter::Completed:
+      return "您还没有完成一项任务...";
   }
   return "您还没有创建任务...";
 }
@@ -156,9 +166,13 @@ gui::Element<Message> main_page(const LoadedState& state) {
   sections.push_back(controls(state));
   sections.push_back(list_area(state));
   return gui::container<Message>(
-      {.width = gui::fill, .height = gui::fill, .align_x = gui::Alignment::Center, .align_y = gui::Alignment::Center},
-      gui::column<Message>({.spacing = 20, .padding = 30, .width = gui::fill, .height = gui::fill, .max_width = 800},
-                           std::move(sections)));
+      {.width = gui::fill,
+       .height = gui::fill,
+       .align_x = gui::Alignment::Center,
+       .align_y = gui::Alignment::Center},
+      gui::column<Message>(
+          {.spacing = 20, .padding = 30, .width = gui::fill, .height = gui::fill, .max_width = 800},
+          std::move(sections)));
 }
 
 }  // namespace nelvi::app

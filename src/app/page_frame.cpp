@@ -21,7 +21,10 @@ gui::Element<Message> page_frame(gui::Element<Message> page_column, gui::Length 
   children.push_back(strip());
   children.push_back(gui::container<Message>({.width = width}, std::move(page_column)));
   return gui::container<Message>(
-      {.width = gui::fill, .height = gui::fill, .align_x = gui::Alignment::Center, .align_y = gui::Alignment::Center},
+      {.width = gui::fill,
+       .height = gui::fill,
+       .align_x = gui::Alignment::Center,
+       .align_y = gui::Alignment::Center},
       gui::column<Message>(
           {.spacing = 20, .width = gui::fill, .height = gui::fill, .align_x = gui::Alignment::Center},
           std::move(children)));

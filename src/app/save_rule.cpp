@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/utc8_calendar.hpp"
 #include "app/save_snapshot.hpp"
+#include "app/utc8_calendar.hpp"
 
 namespace nelvi::app {
 namespace {
@@ -39,8 +39,10 @@ void note_save_finished(LoadedState& state, const tasks::SaveResult& result, con
   // aside rather than written over by the next attempt.
   const bool last_try = state.closing && state.close_retry_used;
   // One line for a run of failures, not one a keystroke.
-  if (last_try) env.report(lost_line(result));
-  else if (!state.last_save_failed) env.report(failure_line(result));
+  if (last_try)
+    env.report(lost_line(result));
+  else if (!state.last_save_failed)
+    env.report(failure_line(result));
   state.last_save_failed = true;
   if (state.closing && !state.close_retry_used) {
     state.close_retry_used = true;
@@ -58,7 +60,7 @@ void note_close_requested(LoadedState& state) {
 }
 
 gui::Command<Message> apply_save_rule(LoadedState& state, bool is_change, gui::Command<Message> follow_up,
-                                   const Environment& env) {
+                                      const Environment& env) {
   if (is_change) state.dirty = true;
   auto save = state.dirty && !state.saving ? start_save(state, env) : gui::Command<Message>::none();
   return gui::Command<Message>::batch({std::move(follow_up), std::move(save)});

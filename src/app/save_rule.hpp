@@ -20,6 +20,6 @@ void note_close_requested(LoadedState& state);
 // dirty; a dirty state with no save running starts one. Returns the
 // message's own follow-up, then the save task (or nothing).
 gui::Command<Message> apply_save_rule(LoadedState& state, bool is_change, gui::Command<Message> follow_up,
-                                   const Environment& env);
+                                      const Environment& env);
 
 }  // namespace nelvi::app

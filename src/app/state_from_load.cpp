@@ -24,8 +24,8 @@ std::optional<std::string> image_dir_from_settings(const Environment& env) {
     return app_settings->image_dir.string();
   }
   if (const auto* error = std::get_if<std::error_code>(&result)) {
-    env.report("nelvi: settings unavailable (" + error->message() + "); images from " +
-               fallback_image_dir + ", user configuration not read");
+    env.report("nelvi: settings unavailable (" + error->message() + "); images from " + fallback_image_dir +
+               ", user configuration not read");
     return std::string(fallback_image_dir);
   }
   env.report(settings::no_config_home_message);

@@ -50,11 +50,12 @@ El repeat_toggler(const LoadedState& s) {
 El repeat_kind_row(const LoadedState& s) {
   return gui::row<Message>(
       {.spacing = 14, .width = gui::fill, .align_y = gui::Alignment::Center},
-      elements(repeat_toggler(s),
-               gui::row<Message>({.spacing = 10},
-                                 elements(repeat_type_radio("每周", tasks::RepeatType::week, s.repeat_type),
-                                          repeat_type_radio("每月", tasks::RepeatType::month, s.repeat_type),
-                                          repeat_type_radio("每年", tasks::RepeatType::year, s.repeat_type)))));
+      elements(
+          repeat_toggler(s),
+          gui::row<Message>({.spacing = 10},
+                            elements(repeat_type_radio("每周", tasks::RepeatType::week, s.repeat_type),
+                                     repeat_type_radio("每月", tasks::RepeatType::month, s.repeat_type),
+                                     repeat_type_radio("每年", tasks::RepeatType::year, s.repeat_type)))));
 }
 
 El check_row(Els boxes) { return gui::row<Message>({.spacing = 34, .width = gui::fill}, std::move(boxes)); }
@@ -68,43 +69,47 @@ El weekly_block(const LoadedState& s) {
   auto late = elements(check_box("周五", s.friday, [](bool on) { return FridayToggled{on}; }),
                        check_box("周六", s.saturday, [](bool on) { return SaturdayToggled{on}; }),
                        check_box("周日", s.sunday, [](bool on) { return SundayToggled{on}; }));
-  return gui::column<Message>(
-      {.spacing = 20, .width = gui::fill, .align_x = gui::Alignment::Center},
-      elements(check_row(elements(std::move(every_day))), check_row(std::move(early)), check_row(std::move(late))));
+  return gui::column<Message>({.spacing = 20, .width = gui::fill, .align_x = gui::Alignment::Center},
+                              elements(check_row(elements(std::move(every_day))), check_row(std::move(early)),
+                                       check_row(std::move(late))));
 }
 
 El monthly_row(Els children) {
-  return gui::row<Message>({.spacing = 10, .width = gui::fill, .height = 20, .align_y = gui::Alignment::Center},
-                           std::move(children));
+  return gui::row<Message>(
+      {.spacing = 10, .width = gui::fill, .height = 20, .align_y = gui::Alignment::Center},
+      std::move(children));
 }
 
 El monthly_block(const LoadedState& s) {
-  auto day = number_picker(s.day_options, "日", s.monthly_day, [](Number n) { return MonthlyDaySelected{n}; });
+  auto day =
+      number_picker(s.day_options, "日", s.monthly_day, [](Number n) { return MonthlyDaySelected{n}; });
   auto last_day =
       check_box("每月最后一天", s.last_day_of_month, [](bool on) { return LastDayOfMonthToggled{on}; });
-  return gui::column<Message>(
-      {.spacing = 20, .width = gui::fill},
-      elements(monthly_row(elements(label("每月"), std::move(day), label("日"))),
-               monthly_row(elements(std::move(last_day)))));
+  return gui::column<Message>({.spacing = 20, .width = gui::fill},
+                              elements(monthly_row(elements(label("每月"), std::move(day), label("日"))),
+                                       monthly_row(elements(std::move(last_day)))));
 }
 
 El yearly_block(const LoadedState& s) {
   auto month =
       number_picker(s.month_options, "月", s.yearly_month, [](Number n) { return YearlyMonthSelected{n}; });
-  auto day =
-      number_picker(s.day_options, "日", s.yearly_month_day, [](Number n) { return YearlyMonthDaySelected{n}; });
+  auto day = number_picker(s.day_options, "日", s.yearly_month_day,
+                           [](Number n) { return YearlyMonthDaySelected{n}; });
   return gui::column<Message>(
-      {.width = gui::fill},
-      elements(gui::row<Message>({.spacing = 10, .width = gui::fill},
-                                 elements(label("每年"), std::move(month), label("月"), std::move(day), label("日")))));
+      {.width = gui::fill}, elements(gui::row<Message>({.spacing = 10, .width = gui::fill},
+                                                       elements(label("每年"), std::move(month), label("月"),
+                                                                std::move(day), label("日")))));
 }
 
 std::optional<El> repeat_block(const LoadedState& s) {
   if (!s.repeat_type) return std::nullopt;
   switch (*s.repeat_type) {
-    case tasks::RepeatType::week: return weekly_block(s);
-    case tasks::RepeatType::month: return monthly_block(s);
-    case tasks::RepeatType::year: return yearly_block(s);
+    case tasks::RepeatType::week:
+      return weekly_block(s);
+    case tasks::RepeatType::month:
+      return monthly_block(s);
+    case tasks::RepeatType::year:
+      return yearly_block(s);
   }
   return std::nullopt;
 }
@@ -119,11 +124,13 @@ El repeating_section(const LoadedState& s) {
 }
 
 El exec_date_row(const LoadedState& s) {
-  auto month = number_picker(s.month_options, "月", s.exec_month, [](Number n) { return ExecMonthSelected{n}; });
+  auto month =
+      number_picker(s.month_options, "月", s.exec_month, [](Number n) { return ExecMonthSelected{n}; });
   auto day =
       number_picker(s.day_options, "日", s.exec_month_day, [](Number n) { return ExecMonthDaySelected{n}; });
-  return gui::row<Message>({.spacing = 20, .width = gui::fill},
-                           elements(label("执行日期："), std::move(month), label("月"), std::move(day), label("日")));
+  return gui::row<Message>(
+      {.spacing = 20, .width = gui::fill},
+      elements(label("执行日期："), std::move(month), label("月"), std::move(day), label("日")));
 }
 
 El one_time_section(const LoadedState& s) {
@@ -140,8 +147,8 @@ El reminder_toggler(const LoadedState& s) {
 El reminder_time(const LoadedState& s) {
   auto hour =
       number_picker(s.hour_options, "小时", s.remind_hour, [](Number n) { return RemindHourSelected{n}; });
-  auto minute =
-      number_picker(s.minute_options, "分钟", s.remind_minute, [](Number n) { return RemindMinuteSelected{n}; });
+  auto minute = number_picker(s.minute_options, "分钟", s.remind_minute,
+                              [](Number n) { return RemindMinuteSelected{n}; });
   return gui::row<Message>({.spacing = 10, .height = 20, .align_y = gui::Alignment::Center},
                            elements(std::move(hour), label("时"), std::move(minute), label("分")));
 }

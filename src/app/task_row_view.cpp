@@ -69,7 +69,9 @@ RowInputs row_inputs(const tasks::Task& task, std::uint64_t position) {
   return {task.description, task.completed, task.edit_state, position};
 }
 
-std::string row_label(const tasks::Task& task, std::uint64_t position) { return label_of(row_inputs(task, position)); }
+std::string row_label(const tasks::Task& task, std::uint64_t position) {
+  return label_of(row_inputs(task, position));
+}
 
 gui::Element<TaskMessage> task_row(const RowInputs& row) {
   return row.edit_state == tasks::TaskEditState::Editing ? editing_row(row) : normal_row(row);

@@ -4,10 +4,14 @@ namespace nelvi::app {
 
 gui::ThemeName theme_name(tasks::ThemeChoice choice) {
   switch (choice) {
-    case tasks::ThemeChoice::Light: return gui::ThemeName::Light;
-    case tasks::ThemeChoice::Dark: return gui::ThemeName::Dark;
-    case tasks::ThemeChoice::CatppuccinMocha: return gui::ThemeName::CatppuccinMocha;
-    case tasks::ThemeChoice::Ferra: return gui::ThemeName::Ferra;
+    case tasks::ThemeChoice::Light:
+      return gui::ThemeName::Light;
+    case tasks::ThemeChoice::Dark:
+      return gui::ThemeName::Dark;
+    case tasks::ThemeChoice::CatppuccinMocha:
+      return gui::ThemeName::CatppuccinMocha;
+    case tasks::ThemeChoice::Ferra:
+      return gui::ThemeName::Ferra;
   }
   return gui::ThemeName::Light;
 }

@@ -34,9 +34,9 @@ gui::Element<Message> theme_page(const LoadedState& state) {
   children.reserve(2);
   children.push_back(theme_row(state));
   children.push_back(page_button("确定", CloseThemePanel{}));
-  return page_frame(gui::column<Message>({.spacing = 15, .padding = 20, .width = gui::fill,
-                                          .align_x = gui::Alignment::Center},
-                                         std::move(children)),
+  return page_frame(gui::column<Message>(
+                        {.spacing = 15, .padding = 20, .width = gui::fill, .align_x = gui::Alignment::Center},
+                        std::move(children)),
                     gui::fill);
 }
 

@@ -40,7 +40,8 @@ gui::Command<Message> update_loaded(LoadedState& state, Message message, const E
 }  // namespace
 
 gui::Command<Message> update(AppState& state, Message message, const Environment& env) {
-  if (auto* loaded = std::get_if<Loaded>(&state)) return update_loaded(loaded->state, std::move(message), env);
+  if (auto* loaded = std::get_if<Loaded>(&state))
+    return update_loaded(loaded->state, std::move(message), env);
   return update_loading(state, std::move(message), env);
 }
 

@@ -19,7 +19,10 @@ gui::Element<Message> loaded_view(const LoadedState& state) {
 
 gui::Element<Message> loading_screen() {
   return gui::container<Message>(
-      {.width = gui::fill, .height = gui::fill, .align_x = gui::Alignment::Center, .align_y = gui::Alignment::Center},
+      {.width = gui::fill,
+       .height = gui::fill,
+       .align_x = gui::Alignment::Center,
+       .align_y = gui::Alignment::Center},
       gui::text<Message>(
           {.content = "Loading...", .size = 50, .width = gui::fill, .align_x = gui::Alignment::Center}));
 }

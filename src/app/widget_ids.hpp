@@ -14,6 +14,8 @@ inline constexpr const char* new_task_input_id = "new-task";
 // The text input of the row at `position` in the full task list.
 inline std::string task_input_id(std::uint64_t position) { return "task-" + std::to_string(position); }
 
-inline gui::Command<Message> focus_new_task_input() { return gui::Command<Message>::focus(new_task_input_id); }
+inline gui::Command<Message> focus_new_task_input() {
+  return gui::Command<Message>::focus(new_task_input_id);
+}
 
 }  // namespace nelvi::app

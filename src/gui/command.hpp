@@ -14,11 +14,17 @@ namespace command {
 struct None {};
 // Gives the keyboard focus to the text input with this identifier; every
 // other widget loses it.
-struct Focus { std::string id; };
+struct Focus {
+  std::string id;
+};
 // Selects the whole content of the text input with this identifier.
-struct SelectAll { std::string id; };
+struct SelectAll {
+  std::string id;
+};
 // Started in order.
-struct Batch { std::vector<UntypedCommand> parts; };
+struct Batch {
+  std::vector<UntypedCommand> parts;
+};
 // Runs on the async runtime and yields one message, posted back to the
 // main thread. The coroutine is defined in gui/job.hpp, which brings in
 // Asio; this header, which every view file reaches, stays without it.

@@ -17,14 +17,30 @@ using Path = std::vector<std::uint32_t>;
 // the steps before it. Node pointers point into the new tree.
 namespace change {
 // A different kind of widget: build `node`'s subtree in place of the old one.
-struct Replace { Path path; const Node* node; };
+struct Replace {
+  Path path;
+  const Node* node;
+};
 // Same kind, other properties (or key); the children are handled apart.
-struct Update { Path path; const Node* node; };
+struct Update {
+  Path path;
+  const Node* node;
+};
 // Build `node`'s subtree as child `index` of the node at `parent`.
-struct Insert { Path parent; std::uint32_t index; const Node* node; };
-struct Remove { Path parent; std::uint32_t index; };
+struct Insert {
+  Path parent;
+  std::uint32_t index;
+  const Node* node;
+};
+struct Remove {
+  Path parent;
+  std::uint32_t index;
+};
 // Keyed children only: the child at `from` goes to `to`, keeping its widgets.
-struct Move { Path parent; std::uint32_t from, to; };
+struct Move {
+  Path parent;
+  std::uint32_t from, to;
+};
 }  // namespace change
 
 using Change = std::variant<change::Replace, change::Update, change::Insert, change::Remove, change::Move>;

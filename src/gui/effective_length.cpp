@@ -16,7 +16,8 @@ Own own_lengths(const Widget& widget) {
                       std::is_same_v<W, KeyedColumn> || std::is_same_v<W, Button> ||
                       std::is_same_v<W, Scrollable>) {
           return {true, w.width, w.height};
-        } else if constexpr (std::is_same_v<W, Text> || std::is_same_v<W, Space> || std::is_same_v<W, Image>) {
+        } else if constexpr (std::is_same_v<W, Text> || std::is_same_v<W, Space> ||
+                             std::is_same_v<W, Image>) {
           return {false, w.width, w.height};
         } else if constexpr (std::is_same_v<W, TextInput> || std::is_same_v<W, Toggler> ||
                              std::is_same_v<W, Checkbox> || std::is_same_v<W, ComboBox>) {

@@ -4,8 +4,8 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -82,7 +82,9 @@ constexpr bool given(const F& f) {
 template <class A, class F>
 void map_handlers(Handlers& h, const F& f) {
   if (h.on_text)
-    h.on_text = [g = std::move(h.on_text), f](std::string s) { return std::any(f(message_in<A>(g(std::move(s))))); };
+    h.on_text = [g = std::move(h.on_text), f](std::string s) {
+      return std::any(f(message_in<A>(g(std::move(s)))));
+    };
   if (h.on_toggle)
     h.on_toggle = [g = std::move(h.on_toggle), f](bool b) { return std::any(f(message_in<A>(g(b)))); };
   if (h.on_select)
@@ -148,7 +150,8 @@ template <class Msg, class OnToggle = std::function<Msg(bool)>>
 Element<Msg> checkbox(Checkbox props, OnToggle on_toggle) {
   Handlers h;
   if constexpr (!std::is_same_v<OnToggle, std::nullptr_t>) {
-    if (detail::given(on_toggle)) h.on_toggle = [f = std::move(on_toggle)](bool b) { return std::any(Msg(f(b))); };
+    if (detail::given(on_toggle))
+      h.on_toggle = [f = std::move(on_toggle)](bool b) { return std::any(Msg(f(b))); };
   }
   return Element<Msg>(detail::leaf<Msg>(std::move(props), std::move(h)));
 }
@@ -157,7 +160,8 @@ template <class Msg, class OnToggle = std::function<Msg(bool)>>
 Element<Msg> toggler(Toggler props, OnToggle on_toggle) {
   Handlers h;
   if constexpr (!std::is_same_v<OnToggle, std::nullptr_t>) {
-    if (detail::given(on_toggle)) h.on_toggle = [f = std::move(on_toggle)](bool b) { return std::any(Msg(f(b))); };
+    if (detail::given(on_toggle))
+      h.on_toggle = [f = std::move(on_toggle)](bool b) { return std::any(Msg(f(b))); };
   }
   return Element<Msg>(detail::leaf<Msg>(std::move(props), std::move(h)));
 }

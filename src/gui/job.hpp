@@ -1,12 +1,11 @@
 #pragma once
 
 #include <any>
+#include <asio/any_io_executor.hpp>
+#include <asio/awaitable.hpp>
 #include <functional>
 #include <string>
 #include <utility>
-
-#include <asio/any_io_executor.hpp>
-#include <asio/awaitable.hpp>
 
 #include "gui/command.hpp"
 

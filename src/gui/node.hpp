@@ -25,16 +25,16 @@ struct KeyHash {
   }
 };
 
-using Widget = std::variant<Container, Column, Row, KeyedColumn, Text, TextInput, Button, Checkbox,
-                            Toggler, Radio, ComboBox, Scrollable, Space, Image>;
+using Widget = std::variant<Container, Column, Row, KeyedColumn, Text, TextInput, Button, Checkbox, Toggler,
+                            Radio, ComboBox, Scrollable, Space, Image>;
 
 // What a widget does on user events. The message type is erased here; the
 // typed Element above it guarantees what each std::any holds.
 struct Handlers {
-  std::function<std::any(std::string)> on_text;  // text inputs: the whole new content
-  std::function<std::any(bool)> on_toggle;       // check boxes, togglers: the new state
+  std::function<std::any(std::string)> on_text;    // text inputs: the whole new content
+  std::function<std::any(bool)> on_toggle;         // check boxes, togglers: the new state
   std::function<std::any(std::size_t)> on_select;  // pickers: the index of the option
-  std::optional<std::any> on_press;  // buttons, radios, Enter in a text input: a ready message
+  std::optional<std::any> on_press;                // buttons, radios, Enter in a text input: a ready message
 
   bool empty() const { return !on_text && !on_toggle && !on_select && !on_press; }
 };
@@ -95,8 +95,10 @@ class Lazy {
   // Shares the subtree that either of the two built; the caller knows their
   // inputs are equal.
   void adopt(const Lazy& other) const {
-    if (!built_) built_ = other.built_;
-    else if (!other.built_) other.built_ = built_;
+    if (!built_)
+      built_ = other.built_;
+    else if (!other.built_)
+      other.built_ = built_;
   }
 
  protected:

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "gui/element.hpp"
 #include "gui/command.hpp"
+#include "gui/element.hpp"
 #include "gui/theme.hpp"
 
 namespace nelvi::gui {
@@ -19,7 +19,8 @@ struct RgbaImage {
   std::vector<std::uint8_t> pixels;  // width * height * 4 bytes
 
   // Refuses a byte count that is not a multiple of 4 or does not match the size.
-  static std::optional<RgbaImage> from_rgba(unsigned width, unsigned height, std::vector<std::uint8_t> pixels) {
+  static std::optional<RgbaImage> from_rgba(unsigned width, unsigned height,
+                                            std::vector<std::uint8_t> pixels) {
     if (pixels.size() % 4 != 0 || pixels.size() / 4 != std::size_t{width} * height) return std::nullopt;
     return RgbaImage{width, height, std::move(pixels)};
   }

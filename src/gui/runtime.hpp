@@ -1,16 +1,15 @@
 #pragma once
 
-#include <functional>
-#include <thread>
-#include <utility>
-#include <vector>
-
 #include <asio/any_io_executor.hpp>
 #include <asio/awaitable.hpp>
 #include <asio/co_spawn.hpp>
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 #include <asio/thread_pool.hpp>
+#include <functional>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace nelvi::gui {
 

@@ -25,9 +25,7 @@ float linear(float encoded) {
   return encoded <= 0.04045f ? encoded / 12.92f : std::pow((encoded + 0.055f) / 1.055f, 2.4f);
 }
 
-float luminance(Color c) {
-  return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
-}
+float luminance(Color c) { return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b); }
 
 float contrast(Color a, Color b) {
   // Values, not std::minmax: its pair of references would dangle.
@@ -36,9 +34,7 @@ float contrast(Color a, Color b) {
   return (lighter + 0.05f) / (darker + 0.05f);
 }
 
-Color readable_text_on(Color fill) {
-  return contrast(fill, white) >= contrast(fill, black) ? white : black;
-}
+Color readable_text_on(Color fill) { return contrast(fill, white) >= contrast(fill, black) ? white : black; }
 
 bool is_dark(Color background) { return contrast(background, black) < contrast(background, white); }
 
@@ -107,10 +103,14 @@ const Theme& Theme::builtin(ThemeName name) {
 
 std::string_view Theme::display() const {
   switch (name) {
-    case ThemeName::Light: return "Light";
-    case ThemeName::Dark: return "Dark";
-    case ThemeName::CatppuccinMocha: return "Catppuccin Mocha";
-    case ThemeName::Ferra: return "Ferra";
+    case ThemeName::Light:
+      return "Light";
+    case ThemeName::Dark:
+      return "Dark";
+    case ThemeName::CatppuccinMocha:
+      return "Catppuccin Mocha";
+    case ThemeName::Ferra:
+      return "Ferra";
   }
   return "Light";
 }

@@ -68,7 +68,7 @@ struct Text {
   std::string font;  // a family name; empty for the default family
   Length width = shrink, height = shrink;
   Alignment align_x = Alignment::Start, align_y = Alignment::Start;
-  bool wrap = true;  // word wrapping
+  bool wrap = true;         // word wrapping
   ColorFn color = nullptr;  // null: the theme's text colour
   bool basic_shaping = false;
   friend bool operator==(const Text&, const Text&) = default;

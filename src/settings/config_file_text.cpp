@@ -21,9 +21,7 @@ ConfigError read_error(const std::filesystem::path& file, std::string reason,
   return ConfigError{ConfigErrorKind::Read, file, position, {}, std::move(reason)};
 }
 
-std::string errno_reason(std::string_view what) {
-  return std::string(what) + ": " + std::strerror(errno);
-}
+std::string errno_reason(std::string_view what) { return std::string(what) + ": " + std::strerror(errno); }
 
 // Reads to the end, or up to one byte past the cap. Returns false with errno
 // set on a read failure.
@@ -62,12 +60,10 @@ std::variant<std::string, ConfigError> read_config_text(const std::filesystem::p
   std::string text;
   if (!read_all(fd.get(), text)) return read_error(file, errno_reason("cannot read"));
   if (text.size() > max_config_file_size) {
-    return read_error(file, "file is larger than " +
-                                std::to_string(max_config_file_size >> 20) + " MiB");
+    return read_error(file, "file is larger than " + std::to_string(max_config_file_size >> 20) + " MiB");
   }
   if (const auto bad = base::first_invalid_utf8(text)) {
-    return read_error(file, "not UTF-8 text (byte " + std::to_string(*bad) + ")",
-                      position_of(text, *bad));
+    return read_error(file, "not UTF-8 text (byte " + std::to_string(*bad) + ")", position_of(text, *bad));
   }
   if (std::string_view(text).starts_with(byte_order_mark)) text.erase(0, byte_order_mark.size());
   return text;

@@ -47,8 +47,7 @@ Converted<std::uint64_t> unsigned_value(const toml::node& node, std::uint64_t ma
   if (value < 0) return "expected a non-negative integer, found " + std::to_string(value);
   const auto unsigned_number = static_cast<std::uint64_t>(value);
   if (unsigned_number > max) {
-    return std::to_string(unsigned_number) + " is out of range (at most " + std::to_string(max) +
-           ")";
+    return std::to_string(unsigned_number) + " is out of range (at most " + std::to_string(max) + ")";
   }
   return unsigned_number;
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <toml++/toml.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <variant>
-
-#include <toml++/toml.h>
 
 namespace nelvi::settings {
 

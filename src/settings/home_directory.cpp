@@ -13,11 +13,9 @@ std::optional<std::string> non_empty_env(const char* name) {
   return std::string(value);
 }
 
-
 }  // namespace
 
-std::optional<std::filesystem::path> find_config_home(
-    const HomeFromUserDatabase& home_from_user_database) {
+std::optional<std::filesystem::path> find_config_home(const HomeFromUserDatabase& home_from_user_database) {
   if (auto xdg = non_empty_env("XDG_CONFIG_HOME"); xdg && xdg->front() == '/') {
     return std::filesystem::path(*xdg);
   }

@@ -10,7 +10,6 @@ namespace nelvi::settings {
 
 // XDG_CONFIG_HOME when absolute, else the home directory joined with
 // ".config"; nothing when neither exists.
-std::optional<std::filesystem::path> find_config_home(
-    const HomeFromUserDatabase& home_from_user_database);
+std::optional<std::filesystem::path> find_config_home(const HomeFromUserDatabase& home_from_user_database);
 
 }  // namespace nelvi::settings

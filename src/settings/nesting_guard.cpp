@@ -191,8 +191,8 @@ std::optional<NestingViolation> find_excess_nesting(std::string_view text, int l
     const TextPosition here = cursor.position();
     step(cursor, counter);
     if (counter.too_deep()) {
-      return NestingViolation{here, "tables, keys or arrays nested deeper than " +
-                                        std::to_string(limit) + " levels"};
+      return NestingViolation{
+          here, "tables, keys or arrays nested deeper than " + std::to_string(limit) + " levels"};
     }
   }
   return std::nullopt;

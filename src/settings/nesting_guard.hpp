@@ -21,7 +21,6 @@ struct NestingViolation {
 // Scans the text with a small lexer that skips strings and comments and
 // counts the levels that key dots, table headers, arrays and inline tables
 // open. Reports the first place where the count passes `limit`.
-std::optional<NestingViolation> find_excess_nesting(std::string_view text,
-                                                    int limit = max_toml_nesting);
+std::optional<NestingViolation> find_excess_nesting(std::string_view text, int limit = max_toml_nesting);
 
 }  // namespace nelvi::settings

@@ -46,7 +46,8 @@ std::string repaired_key(std::string_view key) {
 
 std::string with_key_as_written(std::string_view message, std::string_view document) {
   bool quotes_key = false;
-  for (auto start : quoting_messages) quotes_key = quotes_key || message.find(start) != std::string_view::npos;
+  for (auto start : quoting_messages)
+    quotes_key = quotes_key || message.find(start) != std::string_view::npos;
   const auto open = message.find('\'');
   const auto close = message.rfind('\'');
   if (!quotes_key || open == std::string_view::npos || close <= open) return std::string(message);

@@ -1,14 +1,13 @@
 #include "settings/user_config.hpp"
 
 #include <sys/stat.h>
+#include <toml++/toml.h>
 
 #include <algorithm>
 #include <array>
 #include <limits>
 #include <string_view>
 #include <vector>
-
-#include <toml++/toml.h>
 
 #include "settings/config_file_text.hpp"
 #include "settings/config_values.hpp"
@@ -57,8 +56,8 @@ ConfigError syntax_error(const fs::path& file, TextPosition position, std::strin
   return ConfigError{ConfigErrorKind::Syntax, file, position, {}, std::move(reason)};
 }
 
-ConfigError content_error(const fs::path& file, std::optional<TextPosition> position,
-                          std::string_view key, std::string reason) {
+ConfigError content_error(const fs::path& file, std::optional<TextPosition> position, std::string_view key,
+                          std::string reason) {
   return ConfigError{ConfigErrorKind::Content, file, position, std::string(key), std::move(reason)};
 }
 
@@ -120,8 +119,7 @@ UserConfigResult read_fields(const fs::path& file, const toml::table& table) {
   const std::vector<FoundField> found = fields_in_document_order(table);
   for (const FoundField& entry : found) {
     if (auto reason = apply(entry.field_key.field, *entry.node, config)) {
-      return content_error(file, position_of(entry.node->source()), entry.field_key.key,
-                           std::move(*reason));
+      return content_error(file, position_of(entry.node->source()), entry.field_key.key, std::move(*reason));
     }
   }
   for (const FieldKey& field_key : field_keys) {

@@ -30,7 +30,6 @@ enum class ReplaceOutcome {
 // Unless it reports `Replaced` the old file is untouched and the temporary
 // file is gone.
 ReplaceOutcome replace_file_atomically(const std::filesystem::path& target,
-                                       const std::optional<FileRules>& existing,
-                                       std::string_view text);
+                                       const std::optional<FileRules>& existing, std::string_view text);
 
 }  // namespace nelvi::tasks

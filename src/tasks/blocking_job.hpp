@@ -1,12 +1,11 @@
 #pragma once
 
-#include <exception>
-#include <utility>
-
 #include <asio/any_io_executor.hpp>
 #include <asio/awaitable.hpp>
 #include <asio/co_spawn.hpp>
 #include <asio/use_awaitable.hpp>
+#include <exception>
+#include <utility>
 
 namespace nelvi::tasks {
 

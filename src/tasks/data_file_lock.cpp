@@ -85,7 +85,8 @@ DataFileLockAttempt lock_data_file(const fs::path& data_file, const std::optiona
     }
   }
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0600);
-  if (fd < 0) return DataFileLockUnavailable{StepOutcome{false, errno}.reason("cannot open " + path.string())};
+  if (fd < 0)
+    return DataFileLockUnavailable{StepOutcome{false, errno}.reason("cannot open " + path.string())};
   DataFileLock lock(fd);
 
   int result;

@@ -7,9 +7,12 @@ namespace nelvi::tasks {
 
 std::string_view stored_name(RepeatType t) {
   switch (t) {
-    case RepeatType::week: return "week";
-    case RepeatType::month: return "month";
-    case RepeatType::year: return "year";
+    case RepeatType::week:
+      return "week";
+    case RepeatType::month:
+      return "month";
+    case RepeatType::year:
+      return "year";
   }
   return "week";
 }
@@ -23,9 +26,12 @@ std::optional<RepeatType> repeat_type_from_str(std::string_view name) {
 
 std::string_view stored_name(Filter f) {
   switch (f) {
-    case Filter::All: return "All";
-    case Filter::Active: return "Active";
-    case Filter::Completed: return "Completed";
+    case Filter::All:
+      return "All";
+    case Filter::Active:
+      return "Active";
+    case Filter::Completed:
+      return "Completed";
   }
   return "All";
 }
@@ -39,20 +45,28 @@ std::optional<Filter> filter_from_str(std::string_view name) {
 
 std::string_view stored_name(ThemeChoice t) {
   switch (t) {
-    case ThemeChoice::Light: return "Light";
-    case ThemeChoice::Dark: return "Dark";
-    case ThemeChoice::CatppuccinMocha: return "CatppuccinMocha";
-    case ThemeChoice::Ferra: return "Ferra";
+    case ThemeChoice::Light:
+      return "Light";
+    case ThemeChoice::Dark:
+      return "Dark";
+    case ThemeChoice::CatppuccinMocha:
+      return "CatppuccinMocha";
+    case ThemeChoice::Ferra:
+      return "Ferra";
   }
   return "Light";
 }
 
 std::string_view display_name(ThemeChoice t) {
   switch (t) {
-    case ThemeChoice::Light: return "浅色";
-    case ThemeChoice::Dark: return "深色";
-    case ThemeChoice::CatppuccinMocha: return "卡布奇诺抹茶";
-    case ThemeChoice::Ferra: return "锈色";
+    case ThemeChoice::Light:
+      return "浅色";
+    case ThemeChoice::Dark:
+      return "深色";
+    case ThemeChoice::CatppuccinMocha:
+      return "卡布奇诺抹茶";
+    case ThemeChoice::Ferra:
+      return "锈色";
   }
   return "浅色";
 }

@@ -133,8 +133,8 @@ std::optional<int> take_offset(std::string_view& text, bool extended) {
 }
 
 std::optional<Timestamp> wall_clock(sys_days date, const LocalTime& time, int offset_seconds) {
-  const auto local = date + hours{time.hour} + minutes{time.minute} +
-                     seconds{time.second + (time.carries_a_second ? 1 : 0)};
+  const auto local =
+      date + hours{time.hour} + minutes{time.minute} + seconds{time.second + (time.carries_a_second ? 1 : 0)};
   const auto day_point = floor<days>(local);
   const year_month_day ymd{day_point};
   const hh_mm_ss<seconds> clock{local - day_point};

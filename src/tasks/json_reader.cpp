@@ -38,8 +38,8 @@ const char* find_stop(const char* p, const char* end) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     // Unsigned bytes <= 0x1F are those whose minimum with 0x1F is themselves.
     const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, below_space), bytes);
-    const __m128i stops = _mm_or_si128(
-        control, _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)));
+    const __m128i stops =
+        _mm_or_si128(control, _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)));
     const auto mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
     if (mask != 0) return p + std::countr_zero(mask);
     p += 16;
@@ -123,18 +123,35 @@ bool JsonReader::decode_escapes(const char* start, const char* stop_at) {
     const char escaped = pos_[1];
     pos_ += 2;
     switch (escaped) {
-      case '"': buffer_.push_back('"'); break;
-      case '\\': buffer_.push_back('\\'); break;
-      case '/': buffer_.push_back('/'); break;
-      case 'b': buffer_.push_back('\b'); break;
-      case 'f': buffer_.push_back('\f'); break;
-      case 'n': buffer_.push_back('\n'); break;
-      case 'r': buffer_.push_back('\r'); break;
-      case 't': buffer_.push_back('\t'); break;
+      case '"':
+        buffer_.push_back('"');
+        break;
+      case '\\':
+        buffer_.push_back('\\');
+        break;
+      case '/':
+        buffer_.push_back('/');
+        break;
+      case 'b':
+        buffer_.push_back('\b');
+        break;
+      case 'f':
+        buffer_.push_back('\f');
+        break;
+      case 'n':
+        buffer_.push_back('\n');
+        break;
+      case 'r':
+        buffer_.push_back('\r');
+        break;
+      case 't':
+        buffer_.push_back('\t');
+        break;
       case 'u':
         if (!append_unicode_escape()) return false;
         break;
-      default: return false;
+      default:
+        return false;
     }
   }
   return false;
@@ -174,12 +191,21 @@ bool JsonReader::skip_string() {
     if (c != '\\') return false;
     if (pos_ == end_) return false;
     switch (*pos_++) {
-      case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't': break;
+      case '"':
+      case '\\':
+      case '/':
+      case 'b':
+      case 'f':
+      case 'n':
+      case 'r':
+      case 't':
+        break;
       case 'u':
         if (end_ - pos_ < 4 || hex4(pos_) < 0) return false;
         pos_ += 4;
         break;
-      default: return false;
+      default:
+        return false;
     }
   }
   return false;
@@ -242,8 +268,7 @@ std::optional<std::uint32_t> JsonReader::unsigned_integer(std::uint32_t max) {
       if (value > max) return std::nullopt;
     }
   }
-  if (pos_ != end_ && (*pos_ == '.' || *pos_ == 'e' || *pos_ == 'E' || is_digit(*pos_)))
-    return std::nullopt;
+  if (pos_ != end_ && (*pos_ == '.' || *pos_ == 'e' || *pos_ == 'E' || is_digit(*pos_))) return std::nullopt;
   return static_cast<std::uint32_t>(value);
 }
 
@@ -266,11 +291,16 @@ bool JsonReader::null() { return literal("null"); }
 
 bool JsonReader::skip_scalar() {
   switch (peek()) {
-    case '"': return skip_string();
-    case 't': return literal("true");
-    case 'f': return literal("false");
-    case 'n': return literal("null");
-    default: return number().has_value();
+    case '"':
+      return skip_string();
+    case 't':
+      return literal("true");
+    case 'f':
+      return literal("false");
+    case 'n':
+      return literal("null");
+    default:
+      return number().has_value();
   }
 }
 

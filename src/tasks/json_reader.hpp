@@ -22,11 +22,10 @@ class JsonReader {
  public:
   static constexpr int end_of_text = -1;
 
-  explicit JsonReader(std::string_view text)
-      : pos_(text.data()), end_(text.data() + text.size()) {}
+  explicit JsonReader(std::string_view text) : pos_(text.data()), end_(text.data() + text.size()) {}
   // The reader keeps pointers into the text, so it must outlive the reader.
   template <class T>
-    requires std::same_as<T, std::string>
+  requires std::same_as<T, std::string>
   explicit JsonReader(T&&) = delete;
 
   // The next byte after white space, or `end_of_text`.
@@ -110,8 +109,7 @@ inline void JsonReader::skip_white_space_slowly() {
   const __m128i line_feed = _mm_set1_epi8('\n');
   while (end_ - p >= 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i indentation =
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(bytes, line_feed));
+    const __m128i indentation = _mm_or_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(bytes, line_feed));
     const auto other = static_cast<unsigned>(~_mm_movemask_epi8(indentation)) & 0xFFFFu;
     if (other == 0) {
       p += 16;

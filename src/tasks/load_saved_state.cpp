@@ -1,10 +1,10 @@
 // The load: read the file whole on the pool, then parse it here. It never
 // writes, creates or renames anything.
+#include "base/utf8.hpp"
 #include "tasks/blocking_job.hpp"
 #include "tasks/data_file_path.hpp"
 #include "tasks/file_io.hpp"
 #include "tasks/storage.hpp"
-#include "base/utf8.hpp"
 
 namespace nelvi::tasks {
 namespace {

@@ -1,9 +1,8 @@
 // The save, step by step: serialise, locate, create the directory, write,
 // pause. Every failure reports at once; only a written file pauses.
-#include <chrono>
-
 #include <asio/steady_timer.hpp>
 #include <asio/this_coro.hpp>
+#include <chrono>
 
 #include "tasks/blocking_job.hpp"
 #include "tasks/data_file_path.hpp"
@@ -39,7 +38,8 @@ asio::awaitable<SaveResult> save_state(SavedState snapshot, SaveOptions options,
 
   auto create_directory = [path] { return run_step([&] { return create_parent_directories(path); }); };
   auto directory = co_await run_blocking_job(blocking, std::move(create_directory), StepOutcome{});
-  if (!directory.ok) co_return failed(SaveError::WriteFailed, path, directory.reason("cannot create its folder"));
+  if (!directory.ok)
+    co_return failed(SaveError::WriteFailed, path, directory.reason("cannot create its folder"));
 
   auto write = [path, text = std::move(*text), set_aside = options.set_aside_existing] {
     return run_step([&] { return write_data_file(path, text, set_aside); });

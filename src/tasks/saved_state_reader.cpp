@@ -15,12 +15,10 @@ namespace {
 template <std::size_t N>
 using FieldNames = std::array<std::string_view, N>;
 
-constexpr FieldNames<5> state_fields{"selected_theme", "timestamp", "input_value", "filter",
-                                     "tasks"};
-constexpr FieldNames<11> task_fields{"id",           "description",   "completed",
-                                     "is_repeat",    "repeat_type",   "remind_time",
-                                     "limited_time", "exec_day",      "days_of_week",
-                                     "days_of_month", "day_of_year"};
+constexpr FieldNames<5> state_fields{"selected_theme", "timestamp", "input_value", "filter", "tasks"};
+constexpr FieldNames<11> task_fields{"id",           "description",   "completed",    "is_repeat",
+                                     "repeat_type",  "remind_time",   "limited_time", "exec_day",
+                                     "days_of_week", "days_of_month", "day_of_year"};
 constexpr std::size_t task_id_field = 0;
 
 template <std::size_t N>
@@ -34,8 +32,7 @@ int field_index(const FieldNames<N>& names, std::string_view key) {
 // no key comes. Tries `expected` first without decoding: files written by
 // this program keep field order.
 template <std::size_t N>
-std::optional<int> read_member_key(JsonReader& reader, const FieldNames<N>& names,
-                                   std::size_t expected) {
+std::optional<int> read_member_key(JsonReader& reader, const FieldNames<N>& names, std::size_t expected) {
   if (expected < N && reader.consume_key(names[expected])) return static_cast<int>(expected);
   const auto key = reader.key();
   if (!key) return std::nullopt;
@@ -193,25 +190,37 @@ bool assign(std::optional<Enum> value, Enum& out) {
 
 bool read_task_field(JsonReader& reader, Task& task, std::size_t index) {
   switch (index) {
-    case 0: return read_uuid(reader, task.id);
-    case 1: return read_text(reader, task.description);
-    case 2: return read_bool(reader, task.completed);
-    case 3: return read_bool(reader, task.is_repeat);
-    case 4: return assign(read_repeat_type(reader), task.repeat_type);
-    case 5: return read_time_of_day(reader, task.remind_time);
-    case 6: return read_time_of_day(reader, task.limited_time);
-    case 7: return read_u16(reader, task.exec_day);
-    case 8: return read_day_set(reader, task.days_of_week);
-    case 9: return read_day_set(reader, task.days_of_month);
-    case 10: return read_u16(reader, task.day_of_year);
-    default: return false;
+    case 0:
+      return read_uuid(reader, task.id);
+    case 1:
+      return read_text(reader, task.description);
+    case 2:
+      return read_bool(reader, task.completed);
+    case 3:
+      return read_bool(reader, task.is_repeat);
+    case 4:
+      return assign(read_repeat_type(reader), task.repeat_type);
+    case 5:
+      return read_time_of_day(reader, task.remind_time);
+    case 6:
+      return read_time_of_day(reader, task.limited_time);
+    case 7:
+      return read_u16(reader, task.exec_day);
+    case 8:
+      return read_day_set(reader, task.days_of_week);
+    case 9:
+      return read_day_set(reader, task.days_of_month);
+    case 10:
+      return read_u16(reader, task.day_of_year);
+    default:
+      return false;
   }
 }
 
 // Only a task in the object form may lack its id; it then gets a new one.
 bool read_task(JsonReader& reader, Task& task) {
-  const auto seen = read_record(reader, task_fields,
-                                [&](std::size_t i) { return read_task_field(reader, task, i); });
+  const auto seen =
+      read_record(reader, task_fields, [&](std::size_t i) { return read_task_field(reader, task, i); });
   if (!seen) return false;
   constexpr std::uint32_t all_fields = (1u << task_fields.size()) - 1;
   constexpr std::uint32_t id_bit = 1u << task_id_field;
@@ -223,17 +232,22 @@ bool read_task(JsonReader& reader, Task& task) {
 
 bool read_state_field(JsonReader& reader, SavedState& state, std::size_t index) {
   switch (index) {
-    case 0: return assign(read_theme_choice(reader), state.selected_theme);
-    case 1: return read_timestamp(reader, state.timestamp);
-    case 2: return read_text(reader, state.input_value);
-    case 3: return assign(read_filter(reader), state.filter);
+    case 0:
+      return assign(read_theme_choice(reader), state.selected_theme);
+    case 1:
+      return read_timestamp(reader, state.timestamp);
+    case 2:
+      return read_text(reader, state.input_value);
+    case 3:
+      return assign(read_filter(reader), state.filter);
     case 4: {
       auto tasks = read_task_list(reader);
       if (!tasks) return false;
       state.tasks = std::move(*tasks);
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -268,8 +282,8 @@ std::optional<ThemeChoice> read_theme_choice(JsonReader& reader) {
 std::optional<SavedState> saved_state_from_json(std::string_view text) {
   JsonReader reader(text);
   SavedState state;
-  const auto seen = read_record(reader, state_fields,
-                                [&](std::size_t i) { return read_state_field(reader, state, i); });
+  const auto seen =
+      read_record(reader, state_fields, [&](std::size_t i) { return read_state_field(reader, state, i); });
   constexpr std::uint32_t all_fields = (1u << state_fields.size()) - 1;
   if (!seen || *seen != all_fields || !reader.at_end()) return std::nullopt;
   return state;

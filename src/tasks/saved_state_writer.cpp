@@ -7,9 +7,9 @@
 namespace nelvi::tasks {
 namespace {
 
-constexpr std::size_t task_level = 4;     // spaces before a task's braces
-constexpr std::size_t member_level = 6;   // before a task's members
-constexpr std::size_t day_level = 8;      // before a day set's members
+constexpr std::size_t task_level = 4;    // spaces before a task's braces
+constexpr std::size_t member_level = 6;  // before a task's members
+constexpr std::size_t day_level = 8;     // before a day set's members
 
 // Room for one day set member: a line break, its indentation, three digits
 // and a comma.

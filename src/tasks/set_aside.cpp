@@ -60,8 +60,7 @@ std::string set_aside_name(const std::string& file_name, std::chrono::system_clo
   return name;
 }
 
-SetAsideResult set_aside_file(const std::filesystem::path& path,
-                              std::chrono::system_clock::time_point now) {
+SetAsideResult set_aside_file(const std::filesystem::path& path, std::chrono::system_clock::time_point now) {
   auto target = follow_symlinks(path);
   if (!target) return SetAsideResult::Failed;
   struct stat info {};

@@ -18,7 +18,6 @@ std::string set_aside_name(const std::string& file_name, std::chrono::system_clo
 // Moves the file at `path` (the file a symbolic link points to) to a new
 // name beside it, never replacing an earlier one, so that a file the
 // program could not read is kept rather than overwritten.
-SetAsideResult set_aside_file(const std::filesystem::path& path,
-                              std::chrono::system_clock::time_point now);
+SetAsideResult set_aside_file(const std::filesystem::path& path, std::chrono::system_clock::time_point now);
 
 }  // namespace nelvi::tasks

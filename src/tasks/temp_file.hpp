@@ -12,8 +12,8 @@ namespace nelvi::tasks {
 // written.
 struct TempFile {
   std::filesystem::path path;
-  int fd = -1;     // open for writing and locked; -1 when none was made
-  int error = 0;   // why none was made
+  int fd = -1;    // open for writing and locked; -1 when none was made
+  int error = 0;  // why none was made
 };
 
 // Creates a new temporary file beside `target` with `mode` less the umask.

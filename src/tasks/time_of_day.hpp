@@ -9,10 +9,10 @@ class TextBuffer;
 
 // A wall-clock time without date or offset.
 struct TimeOfDay {
-  std::uint8_t hour = 0;        // 0..23
-  std::uint8_t minute = 0;      // 0..59
-  std::uint8_t second = 0;      // 0..59
-  std::uint32_t nanosecond = 0; // 0..999'999'999
+  std::uint8_t hour = 0;         // 0..23
+  std::uint8_t minute = 0;       // 0..59
+  std::uint8_t second = 0;       // 0..59
+  std::uint32_t nanosecond = 0;  // 0..999'999'999
 
   // "hh:mm:ss.f" with the nine-digit fraction trimmed of trailing zeros,
   // keeping at least one digit.

@@ -48,8 +48,8 @@ Timestamp::SysNanos Timestamp::instant() const {
 
 Timestamp Timestamp::at_offset(std::int32_t new_offset) const {
   // Whole seconds, so no year the fields can hold overflows on the way.
-  const sys_seconds utc = sys_days{date()} + hours{hour} + minutes{minute} + seconds{second} -
-                          seconds{offset_seconds};
+  const sys_seconds utc =
+      sys_days{date()} + hours{hour} + minutes{minute} + seconds{second} - seconds{offset_seconds};
   Timestamp t = *this;
   set_wall_clock(t, utc + seconds{new_offset});
   t.offset_seconds = new_offset;

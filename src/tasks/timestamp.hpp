@@ -11,9 +11,9 @@ namespace nelvi::tasks {
 // The fields are the local values; together with the offset they fix one
 // instant to the nanosecond.
 struct Timestamp {
-  std::int32_t year = 1970;     // -9999..9999 for text we read
-  std::uint8_t month = 1;       // 1..12
-  std::uint8_t day = 1;         // 1..31
+  std::int32_t year = 1970;  // -9999..9999 for text we read
+  std::uint8_t month = 1;    // 1..12
+  std::uint8_t day = 1;      // 1..31
   std::uint8_t hour = 0;
   std::uint8_t minute = 0;
   std::uint8_t second = 0;

@@ -22,9 +22,7 @@ constexpr auto hex_values = make_hex_values();
 
 std::uint8_t hex_digit(char c) { return hex_values[static_cast<unsigned char>(c)]; }
 
-bool hyphen_follows_byte(std::size_t index) {
-  return index == 3 || index == 5 || index == 7 || index == 9;
-}
+bool hyphen_follows_byte(std::size_t index) { return index == 3 || index == 5 || index == 7 || index == 9; }
 
 // 32 digits, with a hyphen after bytes 4, 6, 8 and 10 when `hyphens`.
 std::optional<Uuid> parse_digits(std::string_view text, bool hyphens) {
@@ -49,15 +47,18 @@ std::optional<Uuid> parse_digits(std::string_view text, bool hyphens) {
 std::optional<Uuid> uuid_from_text(std::string_view text) {
   constexpr std::string_view urn = "urn:uuid:";
   switch (text.size()) {
-    case 32: return parse_digits(text, false);
-    case 36: return parse_digits(text, true);
+    case 32:
+      return parse_digits(text, false);
+    case 36:
+      return parse_digits(text, true);
     case 38:
       if (text.front() != '{' || text.back() != '}') return std::nullopt;
       return parse_digits(text.substr(1, 36), true);
     case 45:
       if (!text.starts_with(urn)) return std::nullopt;
       return parse_digits(text.substr(urn.size()), true);
-    default: return std::nullopt;
+    default:
+      return std::nullopt;
   }
 }
 

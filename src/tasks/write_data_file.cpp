@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <chrono>
 
-#include "tasks/atomic_write.hpp"
 #include "base/file_descriptor.hpp"
+#include "tasks/atomic_write.hpp"
 #include "tasks/file_io.hpp"
 #include "tasks/set_aside.hpp"
 #include "tasks/temp_file.hpp"

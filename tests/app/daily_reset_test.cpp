@@ -1,6 +1,7 @@
+#include "app/daily_reset.hpp"
+
 #include <gtest/gtest.h>
 
-#include "app/daily_reset.hpp"
 #include "update_fixture.hpp"
 
 namespace nelvi::app {
@@ -11,9 +12,7 @@ using testing::at;
 // Wednesday 12 March 2025: weekday 2, day 12, day of the year 71.
 const CalendarDate wednesday = date_of(at(2025, 3, 12, 9, 0));
 
-TEST(DailyReset, TodayIsWednesdayTheTwelfth) {
-  EXPECT_EQ(wednesday, (CalendarDate{2025, 3, 12, 71, 2}));
-}
+TEST(DailyReset, TodayIsWednesdayTheTwelfth) { EXPECT_EQ(wednesday, (CalendarDate{2025, 3, 12, 71, 2})); }
 
 TEST(DailyReset, WhichTasksFallDueToday) {
   struct Case {

@@ -12,8 +12,8 @@ TEST(DonationPage, ThreeLinesTwoPicturesAndConfirm) {
   const auto root = render(state);
 
   EXPECT_EQ(gt::texts(root), (std::vector<std::string>{"如果您喜欢我们的作品，可以捐赠来支持我们",
-                                                        "我们会更积极的动力改进升级软件,做出更多更好的软件",
-                                                        "感谢您的捐助，谢谢！", "确定"}));
+                                                       "我们会更积极的动力改进升级软件,做出更多更好的软件",
+                                                       "感谢您的捐助，谢谢！", "确定"}));
   const auto images = all_of<gui::Image>(root);
   ASSERT_EQ(images.size(), 2u);
   const char* paths[] = {"image/z.png", "image/f.png"};

@@ -41,7 +41,8 @@ TEST(TaskEditorPage, InitialChoicesShowTheWeeklyBlockAllTicked) {
     EXPECT_TRUE(gt::props<gui::Checkbox>(b)->checked) << gt::props<gui::Checkbox>(b)->label;
     labels.push_back(gt::props<gui::Checkbox>(b)->label);
   }
-  EXPECT_EQ(labels, (std::vector<std::string>{"每天", "周一", "周二", "周三", "周四", "周五", "周六", "周日"}));
+  EXPECT_EQ(labels,
+            (std::vector<std::string>{"每天", "周一", "周二", "周三", "周四", "周五", "周六", "周日"}));
 
   EXPECT_FALSE(gt::props<gui::Toggler>(gt::find_by_text(root, "定时提醒"))->is_on);
   EXPECT_TRUE(all_of<gui::ComboBox>(root).empty());
@@ -185,8 +186,18 @@ TEST(TaskEditorPage, DayPickersOfferOneToThirtyOneWhateverTheMonth) {
     std::size_t month_picker, day_picker;
   };
   const Case cases[] = {
-      {"yearly in February", [](LoadedState& s) { s.repeat_type = RepeatType::year; s.yearly_month = 2; }, 0, 1},
-      {"execution in April", [](LoadedState& s) { s.is_repeat = false; s.exec_month = 4; }, 0, 1},
+      {"yearly in February",
+       [](LoadedState& s) {
+         s.repeat_type = RepeatType::year;
+         s.yearly_month = 2;
+       },
+       0, 1},
+      {"execution in April",
+       [](LoadedState& s) {
+         s.is_repeat = false;
+         s.exec_month = 4;
+       },
+       0, 1},
   };
   for (const auto& c : cases) {
     const auto root = editor(c.change);
@@ -194,7 +205,10 @@ TEST(TaskEditorPage, DayPickersOfferOneToThirtyOneWhateverTheMonth) {
     EXPECT_EQ(picker(root, c.day_picker)->options, days) << c.name;
     EXPECT_EQ(picker(root, c.month_picker)->options, months) << c.name;
   }
-  const auto monthly = editor([](LoadedState& s) { s.repeat_type = RepeatType::month; s.monthly_day = 31; });
+  const auto monthly = editor([](LoadedState& s) {
+    s.repeat_type = RepeatType::month;
+    s.monthly_day = 31;
+  });
   EXPECT_EQ(picker(monthly, 0)->options, days);
 }
 

@@ -1,6 +1,7 @@
+#include "app/task_row_view.hpp"
+
 #include <gtest/gtest.h>
 
-#include "app/task_row_view.hpp"
 #include "view_test_support.hpp"
 
 namespace nelvi::app::view_test {
@@ -67,7 +68,8 @@ TEST(TaskRow, EditingFormSendsItsMessages) {
       {"up", button_named(row, "上移"), TaskMessage(row::MoveUp{}).index(), gui::ButtonRole::Text},
       {"down", button_named(row, "下移"), TaskMessage(row::MoveDown{}).index(), gui::ButtonRole::Text},
       {"delete", button_named(row, "删除"), TaskMessage(row::Remove{}).index(), gui::ButtonRole::Danger},
-      {"confirm", button_labelled(row, "确认"), TaskMessage(row::EndEdit{}).index(), gui::ButtonRole::Primary},
+      {"confirm", button_labelled(row, "确认"), TaskMessage(row::EndEdit{}).index(),
+       gui::ButtonRole::Primary},
   };
   for (const auto& c : cases) {
     ASSERT_NE(c.node, nullptr) << c.what;
@@ -82,8 +84,7 @@ TEST(TaskRow, EditingFormSendsItsMessages) {
 }
 
 TEST(TaskRow, SeveralRowsEditAtOnceWithTheirOwnIdentifiers) {
-  const auto root =
-      render(loaded({task("A", false, true), task("B"), task("C"), task("D", false, true)}));
+  const auto root = render(loaded({task("A", false, true), task("B"), task("C"), task("D", false, true)}));
   const auto inputs = all_of<gui::TextInput>(root);
   std::vector<std::string> ids;
   for (const auto* input : inputs) ids.push_back(gt::props<gui::TextInput>(input)->id);

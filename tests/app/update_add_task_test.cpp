@@ -89,11 +89,18 @@ TEST(AddTask, AWeekdaySwitchedBackOnLeavesEveryDayOff) {
 }
 
 TEST(AddTask, EachWeekdayMessageNamesItsOwnNumber) {
-  struct Case { Message off; std::uint8_t number; bool LoadedState::*flag; };
+  struct Case {
+    Message off;
+    std::uint8_t number;
+    bool LoadedState::*flag;
+  };
   const Case cases[] = {
-      {MondayToggled{false}, 0, &LoadedState::monday},       {TuesdayToggled{false}, 1, &LoadedState::tuesday},
-      {WednesdayToggled{false}, 2, &LoadedState::wednesday}, {ThursdayToggled{false}, 3, &LoadedState::thursday},
-      {FridayToggled{false}, 4, &LoadedState::friday},       {SaturdayToggled{false}, 5, &LoadedState::saturday},
+      {MondayToggled{false}, 0, &LoadedState::monday},
+      {TuesdayToggled{false}, 1, &LoadedState::tuesday},
+      {WednesdayToggled{false}, 2, &LoadedState::wednesday},
+      {ThursdayToggled{false}, 3, &LoadedState::thursday},
+      {FridayToggled{false}, 4, &LoadedState::friday},
+      {SaturdayToggled{false}, 5, &LoadedState::saturday},
       {SundayToggled{false}, 6, &LoadedState::sunday},
   };
   for (const auto& c : cases) {
@@ -122,10 +129,10 @@ TEST(AddTask, EveryDayOffLeavesTheWeekdaysOnAndBackOnTicksThemAll) {
 TEST(AddTask, OnlyThePerTaskChoicesAreReset) {
   Driver d = loaded_on_march_12();
   const Message choices[] = {
-      OpenTaskEditor{},          RepeatToggled{false},      RepeatTypeSelected{tasks::RepeatType::year},
-      ReminderToggled{false},    RemindHourSelected{7},     RemindMinuteSelected{30},
-      MondayToggled{false},      LastDayOfMonthToggled{true}, MonthlyDaySelected{5},
-      YearlyMonthSelected{6},    YearlyMonthDaySelected{15}, ExecMonthSelected{7},
+      OpenTaskEditor{},         RepeatToggled{false},        RepeatTypeSelected{tasks::RepeatType::year},
+      ReminderToggled{false},   RemindHourSelected{7},       RemindMinuteSelected{30},
+      MondayToggled{false},     LastDayOfMonthToggled{true}, MonthlyDaySelected{5},
+      YearlyMonthSelected{6},   YearlyMonthDaySelected{15},  ExecMonthSelected{7},
       ExecMonthDaySelected{20},
   };
   for (const auto& m : choices) d.send(m);
@@ -174,9 +181,13 @@ TEST(AddTask, TheYearIsTheOneOfTheMomentTheTaskIsAdded) {
 }
 
 TEST(AddTask, ADayTheMonthLacksIsBroughtToItsLastDay) {
-  struct Case { std::int32_t year; unsigned month, day; std::uint16_t expected; };
+  struct Case {
+    std::int32_t year;
+    unsigned month, day;
+    std::uint16_t expected;
+  };
   const Case cases[] = {
-      {2025, 4, 31, 120}, {2025, 2, 30, 59}, {2025, 2, 29, 59}, {2024, 2, 29, 60},
+      {2025, 4, 31, 120}, {2025, 2, 30, 59},   {2025, 2, 29, 59},   {2024, 2, 29, 60},
       {2024, 2, 31, 60},  {2025, 12, 31, 365}, {2024, 12, 31, 366}, {2025, 1, 1, 1},
   };
   for (const auto& c : cases)

@@ -1,11 +1,10 @@
 #pragma once
 
+#include <asio/awaitable.hpp>
 #include <chrono>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <asio/awaitable.hpp>
 
 #include "app/app_state.hpp"
 #include "app/environment.hpp"
@@ -78,8 +77,8 @@ struct FakeWorld {
   static gui::Command<Message> recorded_save_command() {
     std::function<asio::awaitable<tasks::SaveResult>(asio::any_io_executor)> job =
         [](asio::any_io_executor) -> asio::awaitable<tasks::SaveResult> { co_return tasks::SaveResult{}; };
-    return gui::Command<Message>::perform<tasks::SaveResult>("save", std::move(job),
-                                                          [](tasks::SaveResult r) { return StateSaved{r}; });
+    return gui::Command<Message>::perform<tasks::SaveResult>(
+        "save", std::move(job), [](tasks::SaveResult r) { return StateSaved{r}; });
   }
 };
 
@@ -89,7 +88,9 @@ struct Driver {
   Environment env = world.env();
   AppState state = Loading{};
 
-  std::vector<std::string> send(Message message) { return gui::describe(update(state, std::move(message), env)); }
+  std::vector<std::string> send(Message message) {
+    return gui::describe(update(state, std::move(message), env));
+  }
 
   void load(tasks::LoadOutcome outcome) { send(StateLoaded{std::move(outcome)}); }
   void load(tasks::SavedState saved) { load(tasks::LoadOutcome{std::move(saved)}); }

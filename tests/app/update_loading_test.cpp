@@ -26,7 +26,8 @@ tasks::SavedState saved_on(const tasks::Timestamp& when) {
 
 TEST(UpdateLoading, MessagesBeforeTheLoadAreDroppedWithAFocus) {
   const Message messages[] = {
-      InputEdited{"typed early"}, AddTask{}, OpenThemePanel{}, StateSaved{},
+      InputEdited{"typed early"}, AddTask{},
+      OpenThemePanel{},           StateSaved{},
       ForTask{0, row::Remove{}},  FilterSelected{tasks::Filter::Active},
   };
   for (const auto& message : messages) {

@@ -80,17 +80,35 @@ TEST(SaveFailure, ClosingTriesAFailedSaveOnceMore) {
          d.send(InputEdited{"a"});
          d.save_done();
        },
-       false, {}, 0, {}, false},
-      {"a save runs and then fails", [](Driver& d) { d.send(InputEdited{"a"}); }, false, {false, true}, 1,
-       {disk_full_line}, false},
-      {"a save runs, fails, and its retry fails", [](Driver& d) { d.send(InputEdited{"a"}); }, false,
-       {false, false}, 1, {disk_full_line, lost_line}, true},
+       false,
+       {},
+       0,
+       {},
+       false},
+      {"a save runs and then fails",
+       [](Driver& d) { d.send(InputEdited{"a"}); },
+       false,
+       {false, true},
+       1,
+       {disk_full_line},
+       false},
+      {"a save runs, fails, and its retry fails",
+       [](Driver& d) { d.send(InputEdited{"a"}); },
+       false,
+       {false, false},
+       1,
+       {disk_full_line, lost_line},
+       true},
       {"a save runs with a change waiting, then succeeds",
        [](Driver& d) {
          d.send(InputEdited{"a"});
          d.send(InputEdited{"ab"});
        },
-       false, {true, true}, 1, {}, false},
+       false,
+       {true, true},
+       1,
+       {},
+       false},
   };
   for (const auto& c : cases) {
     Driver d;
@@ -102,17 +120,22 @@ TEST(SaveFailure, ClosingTriesAFailedSaveOnceMore) {
     const Follow at_close = d.send(CloseRequested{});
     EXPECT_EQ(at_close, c.save_at_close ? Follow{"job save"} : Follow{}) << c.name;
     for (bool ok : c.later_results) {
-      if (ok) d.save_done();
-      else fail(d);
+      if (ok)
+        d.save_done();
+      else
+        fail(d);
     }
     EXPECT_FALSE(d.loaded().saving) << c.name << ": no save left running";
     ASSERT_EQ(d.world.saves.size() - saves_before, c.saves_after_close) << c.name;
     for (auto i = saves_before; i < d.world.saves.size(); ++i) {
-      EXPECT_FALSE(d.world.saves[i].options.pause) << c.name << ": the program waits for nothing after a close";
-      EXPECT_EQ(d.world.saves[i].snapshot.input_value, d.loaded().input_value) << c.name << ": the latest content";
+      EXPECT_FALSE(d.world.saves[i].options.pause)
+          << c.name << ": the program waits for nothing after a close";
+      EXPECT_EQ(d.world.saves[i].snapshot.input_value, d.loaded().input_value)
+          << c.name << ": the latest content";
     }
-    EXPECT_EQ(Lines(d.world.reports.begin() + static_cast<std::ptrdiff_t>(reports_before), d.world.reports.end()),
-              c.reports_after_close)
+    EXPECT_EQ(
+        Lines(d.world.reports.begin() + static_cast<std::ptrdiff_t>(reports_before), d.world.reports.end()),
+        c.reports_after_close)
         << c.name;
     EXPECT_EQ(title(d.state), c.star_at_end ? starred_title : clean_title) << c.name;
   }

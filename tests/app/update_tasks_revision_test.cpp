@@ -12,17 +12,26 @@ namespace {
 
 using Maker = std::function<Message(std::mt19937&)>;
 
-std::uint64_t pick(std::mt19937& rng, std::uint64_t n) { return std::uniform_int_distribution<std::uint64_t>(0, n)(rng); }
+std::uint64_t pick(std::mt19937& rng, std::uint64_t n) {
+  return std::uniform_int_distribution<std::uint64_t>(0, n)(rng);
+}
 
 TaskMessage row_message(std::mt19937& rng) {
   switch (pick(rng, 6)) {
-    case 0: return row::SetCompleted{pick(rng, 1) == 1};
-    case 1: return row::BeginEdit{};
-    case 2: return row::EditText{pick(rng, 3) == 0 ? std::string() : "text " + std::to_string(pick(rng, 9))};
-    case 3: return row::EndEdit{};
-    case 4: return row::Remove{};
-    case 5: return row::MoveUp{};
-    default: return row::MoveDown{};
+    case 0:
+      return row::SetCompleted{pick(rng, 1) == 1};
+    case 1:
+      return row::BeginEdit{};
+    case 2:
+      return row::EditText{pick(rng, 3) == 0 ? std::string() : "text " + std::to_string(pick(rng, 9))};
+    case 3:
+      return row::EndEdit{};
+    case 4:
+      return row::Remove{};
+    case 5:
+      return row::MoveUp{};
+    default:
+      return row::MoveDown{};
   }
 }
 
@@ -42,8 +51,12 @@ tasks::SavedState saved_yesterday() {
 const std::array<Maker, std::variant_size_v<Message>> makers{
     [](std::mt19937&) -> Message { return StateLoaded{tasks::LoadOutcome{saved_yesterday()}}; },
     [](std::mt19937&) -> Message { return StateSaved{}; },
-    [](std::mt19937& r) -> Message { return InputEdited{pick(r, 4) == 0 ? std::string() : "new " + std::to_string(pick(r, 99))}; },
-    [](std::mt19937& r) -> Message { return ThemeSelected{pick(r, 1) ? tasks::ThemeChoice::Dark : tasks::ThemeChoice::Light}; },
+    [](std::mt19937& r) -> Message {
+      return InputEdited{pick(r, 4) == 0 ? std::string() : "new " + std::to_string(pick(r, 99))};
+    },
+    [](std::mt19937& r) -> Message {
+      return ThemeSelected{pick(r, 1) ? tasks::ThemeChoice::Dark : tasks::ThemeChoice::Light};
+    },
     [](std::mt19937&) -> Message { return OpenTaskEditor{}; },
     [](std::mt19937&) -> Message { return AddTask{}; },
     [](std::mt19937&) -> Message { return CloseTaskEditor{}; },
@@ -52,7 +65,9 @@ const std::array<Maker, std::variant_size_v<Message>> makers{
     [](std::mt19937&) -> Message { return OpenDonationPanel{}; },
     [](std::mt19937&) -> Message { return CloseDonationPanel{}; },
     [](std::mt19937& r) -> Message { return FilterSelected{static_cast<tasks::Filter>(pick(r, 2))}; },
-    [](std::mt19937& r) -> Message { return ForTask{pick(r, 6), row_message(r)}; },
+    [](std::mt19937& r) -> Message {
+      return ForTask{pick(r, 6), row_message(r)};
+    },
     [](std::mt19937& r) -> Message { return RepeatToggled{pick(r, 1) == 1}; },
     [](std::mt19937& r) -> Message { return RepeatTypeSelected{static_cast<tasks::RepeatType>(pick(r, 2))}; },
     [](std::mt19937& r) -> Message { return EveryDayToggled{pick(r, 1) == 1}; },
@@ -65,10 +80,16 @@ const std::array<Maker, std::variant_size_v<Message>> makers{
     [](std::mt19937& r) -> Message { return SundayToggled{pick(r, 1) == 1}; },
     [](std::mt19937& r) -> Message { return LastDayOfMonthToggled{pick(r, 1) == 1}; },
     [](std::mt19937& r) -> Message { return MonthlyDaySelected{static_cast<std::uint8_t>(1 + pick(r, 30))}; },
-    [](std::mt19937& r) -> Message { return YearlyMonthSelected{static_cast<std::uint8_t>(1 + pick(r, 11))}; },
-    [](std::mt19937& r) -> Message { return YearlyMonthDaySelected{static_cast<std::uint8_t>(1 + pick(r, 30))}; },
+    [](std::mt19937& r) -> Message {
+      return YearlyMonthSelected{static_cast<std::uint8_t>(1 + pick(r, 11))};
+    },
+    [](std::mt19937& r) -> Message {
+      return YearlyMonthDaySelected{static_cast<std::uint8_t>(1 + pick(r, 30))};
+    },
     [](std::mt19937& r) -> Message { return ExecMonthSelected{static_cast<std::uint8_t>(1 + pick(r, 11))}; },
-    [](std::mt19937& r) -> Message { return ExecMonthDaySelected{static_cast<std::uint8_t>(1 + pick(r, 30))}; },
+    [](std::mt19937& r) -> Message {
+      return ExecMonthDaySelected{static_cast<std::uint8_t>(1 + pick(r, 30))};
+    },
     [](std::mt19937& r) -> Message { return ReminderToggled{pick(r, 1) == 1}; },
     [](std::mt19937& r) -> Message { return RemindHourSelected{static_cast<std::uint8_t>(pick(r, 23))}; },
     [](std::mt19937& r) -> Message { return RemindMinuteSelected{static_cast<std::uint8_t>(pick(r, 59))}; },
@@ -92,7 +113,8 @@ TEST(TasksRevision, EveryChangeOfTheTaskListMovesItOn) {
       d.send(std::move(message));
       if (d.loaded().tasks == tasks_before) continue;
       ++changed_tasks[kind];
-      ASSERT_NE(d.loaded().tasks_revision, revision_before) << "seed " << seed << " step " << step << " kind " << kind;
+      ASSERT_NE(d.loaded().tasks_revision, revision_before)
+          << "seed " << seed << " step " << step << " kind " << kind;
     }
   }
   // The sequence did reach the messages that change tasks.

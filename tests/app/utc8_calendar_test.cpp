@@ -1,7 +1,8 @@
+#include "app/utc8_calendar.hpp"
+
 #include <gtest/gtest.h>
 
 #include "app/app_state.hpp"
-#include "app/utc8_calendar.hpp"
 
 namespace nelvi::app {
 namespace {
@@ -13,7 +14,10 @@ system_clock::time_point utc(int y, unsigned m, unsigned d, int h, int min, int 
 }
 
 TEST(LocalTime, NowIsUtcShiftedToPlusEight) {
-  struct Case { system_clock::time_point now; CalendarDate date; };
+  struct Case {
+    system_clock::time_point now;
+    CalendarDate date;
+  };
   const Case cases[] = {
       {utc(2024, 12, 31, 23, 30), {2025, 1, 1, 1, 2}},
       {utc(2025, 2, 28, 15, 59, 59), {2025, 2, 28, 59, 4}},
@@ -42,7 +46,10 @@ TEST(LocalTime, ToUtc8KeepsTheInstant) {
 TEST(LocalTime, ToUtc8IsExactInEveryYearATimestampHolds) {
   using T = tasks::Timestamp;
   constexpr std::int32_t h = 3600;
-  struct Case { T from; T expected; };
+  struct Case {
+    T from;
+    T expected;
+  };
   const Case cases[] = {
       {{2300, 1, 1, 0, 0, 0, 0, 0}, {2300, 1, 1, 8, 0, 0, 0, 8 * h}},
       {{1600, 3, 1, 0, 0, 0, 500000000, 1 * h}, {1600, 3, 1, 7, 0, 0, 500000000, 8 * h}},
@@ -52,13 +59,17 @@ TEST(LocalTime, ToUtc8IsExactInEveryYearATimestampHolds) {
       {{-1, 12, 31, 23, 0, 0, 7, -(9 * h + 30 * 60)}, {0, 1, 1, 16, 30, 0, 7, 8 * h}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(to_utc8(c.from), c.expected) << c.from.to_string().value_or("") << " gave "
-                                           << to_utc8(c.from).to_string().value_or("");
+    EXPECT_EQ(to_utc8(c.from), c.expected)
+        << c.from.to_string().value_or("") << " gave " << to_utc8(c.from).to_string().value_or("");
   }
 }
 
 TEST(LocalTime, WeekdayNumbers) {
-  struct Case { int y; unsigned m, d; unsigned weekday; };
+  struct Case {
+    int y;
+    unsigned m, d;
+    unsigned weekday;
+  };
   const Case cases[] = {{2024, 1, 1, 0}, {2024, 1, 7, 6}, {1970, 1, 1, 3}, {2025, 1, 1, 2}};
   for (const auto& c : cases) {
     tasks::Timestamp t{c.y, static_cast<std::uint8_t>(c.m), static_cast<std::uint8_t>(c.d), 12, 0, 0, 0, 0};

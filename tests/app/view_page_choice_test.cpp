@@ -24,10 +24,10 @@ TEST(PageChoice, EditorBeforeThemeBeforeDonationBeforeMain) {
     Page shown;
   };
   const Case cases[] = {
-      {false, false, false, Page::Main},    {false, false, true, Page::Donation},
-      {false, true, false, Page::Theme},    {false, true, true, Page::Theme},
-      {true, false, false, Page::Editor},   {true, true, false, Page::Editor},
-      {true, false, true, Page::Editor},    {true, true, true, Page::Editor},
+      {false, false, false, Page::Main},  {false, false, true, Page::Donation},
+      {false, true, false, Page::Theme},  {false, true, true, Page::Theme},
+      {true, false, false, Page::Editor}, {true, true, false, Page::Editor},
+      {true, false, true, Page::Editor},  {true, true, true, Page::Editor},
   };
   for (const auto& c : cases) {
     auto state = loaded();

@@ -1,9 +1,8 @@
-#include <pwd.h>
-#include <unistd.h>
+#include "base/home_from_passwd.hpp"
 
 #include <gtest/gtest.h>
-
-#include "base/home_from_passwd.hpp"
+#include <pwd.h>
+#include <unistd.h>
 
 namespace nelvi::base {
 namespace {

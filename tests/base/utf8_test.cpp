@@ -1,8 +1,8 @@
-#include <string>
+#include "base/utf8.hpp"
 
 #include <gtest/gtest.h>
 
-#include "base/utf8.hpp"
+#include <string>
 
 namespace nelvi::base {
 namespace {
@@ -39,7 +39,10 @@ const Case kCases[] = {
     {"truncated at the end", "ok \xe5\x86", false},
     {"missing continuation", "\xe5\x86z", false},
     {"continuation after ascii block", "0123456789abcdef\x80", false},
-    {"bad byte inside an ascii block", "0123\xff" "56789abcdef", false},
+    {"bad byte inside an ascii block",
+     "0123\xff"
+     "56789abcdef",
+     false},
 };
 
 TEST(Utf8Check, AcceptsWellFormedAndRefusesEverythingElse) {
@@ -62,9 +65,15 @@ TEST(Utf8Encode, WritesEachLengthUpToItsLastCodePoint) {
     char32_t code_point;
     std::string bytes;
   } cases[] = {
-      {U'\0', std::string(1, '\0')}, {U'\u007F', "\x7f"},       {U'\u0080', "\xc2\x80"},
-      {U'\u07FF', "\xdf\xbf"},        {U'\u0800', "\xe0\xa0\x80"}, {U'\u2699', "\xe2\x9a\x99"},
-      {U'\uFFFF', "\xef\xbf\xbf"},    {U'\U00010000', "\xf0\x90\x80\x80"}, {U'\U0010FFFF', "\xf4\x8f\xbf\xbf"},
+      {U'\0', std::string(1, '\0')},
+      {U'\u007F', "\x7f"},
+      {U'\u0080', "\xc2\x80"},
+      {U'\u07FF', "\xdf\xbf"},
+      {U'\u0800', "\xe0\xa0\x80"},
+      {U'\u2699', "\xe2\x9a\x99"},
+      {U'\uFFFF', "\xef\xbf\xbf"},
+      {U'\U00010000', "\xf0\x90\x80\x80"},
+      {U'\U0010FFFF', "\xf4\x8f\xbf\xbf"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(utf8_of(c.code_point), c.bytes) << static_cast<std::uint32_t>(c.code_point);

@@ -1,9 +1,10 @@
+#include "gui/diff.hpp"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
-#include "gui/diff.hpp"
 #include "gui/element.hpp"
 #include "stub_widget_tree.hpp"
 
@@ -19,7 +20,8 @@ class TreeMaker {
     if (depth == 0 || chance(0.3)) return leaf();
     Node n{parent_widget(), {}, {}, {}};
     const bool keyed = std::holds_alternative<KeyedColumn>(n.widget);
-    const bool single = std::holds_alternative<Container>(n.widget) || std::holds_alternative<Button>(n.widget);
+    const bool single =
+        std::holds_alternative<Container>(n.widget) || std::holds_alternative<Button>(n.widget);
     const int count = single ? 1 : pick(0, 6);
     for (int i = 0; i < count; ++i) {
       n.children.push_back(tree(depth - 1));
@@ -35,7 +37,8 @@ class TreeMaker {
     Node out = n;
     if (chance(0.2)) touch(out.widget);
     const bool keyed = std::holds_alternative<KeyedColumn>(out.widget);
-    const bool single = std::holds_alternative<Container>(out.widget) || std::holds_alternative<Button>(out.widget);
+    const bool single =
+        std::holds_alternative<Container>(out.widget) || std::holds_alternative<Button>(out.widget);
     for (auto& c : out.children)
       if (chance(0.5)) {
         Key key = c.key;
@@ -44,7 +47,8 @@ class TreeMaker {
       }
     if (single || (out.children.empty() && !chance(0.3))) return out;
     if (std::holds_alternative<Column>(out.widget) || std::holds_alternative<Row>(out.widget) || keyed) {
-      if (chance(0.3) && !out.children.empty()) out.children.erase(out.children.begin() + pick(0, int(out.children.size()) - 1));
+      if (chance(0.3) && !out.children.empty())
+        out.children.erase(out.children.begin() + pick(0, int(out.children.size()) - 1));
       if (chance(0.3)) {
         auto at = out.children.begin() + pick(0, int(out.children.size()));
         Node fresh = tree(std::max(depth - 1, 0));
@@ -63,30 +67,45 @@ class TreeMaker {
 
   Widget parent_widget() {
     switch (pick(0, 4)) {
-      case 0: return Column{.spacing = static_cast<float>(pick(0, 2))};
-      case 1: return Row{.spacing = static_cast<float>(pick(0, 2))};
-      case 2: return KeyedColumn{.spacing = static_cast<float>(pick(0, 2))};
-      case 3: return Container{.padding = static_cast<float>(pick(0, 2))};
-      default: return Button{.role = chance(0.5) ? ButtonRole::Primary : ButtonRole::Text};
+      case 0:
+        return Column{.spacing = static_cast<float>(pick(0, 2))};
+      case 1:
+        return Row{.spacing = static_cast<float>(pick(0, 2))};
+      case 2:
+        return KeyedColumn{.spacing = static_cast<float>(pick(0, 2))};
+      case 3:
+        return Container{.padding = static_cast<float>(pick(0, 2))};
+      default:
+        return Button{.role = chance(0.5) ? ButtonRole::Primary : ButtonRole::Text};
     }
   }
 
   Node leaf() {
     switch (pick(0, 3)) {
-      case 0: return Node{Text{.content = word()}, {}, {}, {}};
-      case 1: return Node{Checkbox{.label = word(), .checked = chance(0.5)}, {}, {}, {}};
-      case 2: return Node{TextInput{.id = word(), .value = word()}, {}, {}, {}};
-      default: return Node{Space{}, {}, {}, {}};
+      case 0:
+        return Node{Text{.content = word()}, {}, {}, {}};
+      case 1:
+        return Node{Checkbox{.label = word(), .checked = chance(0.5)}, {}, {}, {}};
+      case 2:
+        return Node{TextInput{.id = word(), .value = word()}, {}, {}, {}};
+      default:
+        return Node{Space{}, {}, {}, {}};
     }
   }
 
   void touch(Widget& w) {
-    if (auto* t = std::get_if<Text>(&w)) t->content = word();
-    else if (auto* c = std::get_if<Checkbox>(&w)) c->checked = !c->checked;
-    else if (auto* i = std::get_if<TextInput>(&w)) i->value = word();
-    else if (auto* col = std::get_if<Column>(&w)) col->spacing += 1;
-    else if (auto* k = std::get_if<KeyedColumn>(&w)) k->spacing += 1;
-    else if (auto* r = std::get_if<Row>(&w)) r->spacing += 1;
+    if (auto* t = std::get_if<Text>(&w))
+      t->content = word();
+    else if (auto* c = std::get_if<Checkbox>(&w))
+      c->checked = !c->checked;
+    else if (auto* i = std::get_if<TextInput>(&w))
+      i->value = word();
+    else if (auto* col = std::get_if<Column>(&w))
+      col->spacing += 1;
+    else if (auto* k = std::get_if<KeyedColumn>(&w))
+      k->spacing += 1;
+    else if (auto* r = std::get_if<Row>(&w))
+      r->spacing += 1;
   }
 
   std::mt19937 rng_;
@@ -193,7 +212,8 @@ Node with_lazy_rows(const Node& eager) {
   if (got.size() != want.size())
     return ::testing::AssertionFailure() << got.size() << " steps instead of " << want.size();
   for (std::size_t i = 0; i < got.size(); ++i) {
-    if (got[i].index() != want[i].index()) return ::testing::AssertionFailure() << "step " << i << ": another kind";
+    if (got[i].index() != want[i].index())
+      return ::testing::AssertionFailure() << "step " << i << ": another kind";
     const bool same = std::visit(
         [&](const auto& g) {
           using C = std::decay_t<decltype(g)>;

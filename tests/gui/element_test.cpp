@@ -1,26 +1,37 @@
+#include "gui/element.hpp"
+
 #include <gtest/gtest.h>
 
 #include <variant>
 
-#include "gui/element.hpp"
 #include "gui/command.hpp"
 #include "gui/testing.hpp"
 
 namespace nelvi::gui {
 namespace {
 
-struct Pressed { int row; };
-struct Typed { std::string text; };
+struct Pressed {
+  int row;
+};
+struct Typed {
+  std::string text;
+};
 using RowMsg = std::variant<Pressed, Typed>;
 
-struct Outer { std::size_t index; RowMsg inner; };
+struct Outer {
+  std::size_t index;
+  RowMsg inner;
+};
 
 TEST(Element, MapWrapsEveryHandlerOfTheSubtree) {
-  auto row_el = column<RowMsg>({.spacing = 4}, {
-      button<RowMsg>({.role = ButtonRole::Text}, text<RowMsg>({.content = "确认"}), Pressed{1}),
-      text_input<RowMsg>({.id = "task-3", .placeholder = "描述你的任务..."},
-                         [](std::string s) { return RowMsg(Typed{std::move(s)}); }, Pressed{2}),
-  });
+  auto row_el = column<RowMsg>(
+      {.spacing = 4},
+      {
+          button<RowMsg>({.role = ButtonRole::Text}, text<RowMsg>({.content = "确认"}), Pressed{1}),
+          text_input<RowMsg>(
+              {.id = "task-3", .placeholder = "描述你的任务..."},
+              [](std::string s) { return RowMsg(Typed{std::move(s)}); }, Pressed{2}),
+      });
   auto mapped = map<Outer>(std::move(row_el), [](RowMsg m) { return Outer{3, std::move(m)}; });
   const Node& root = mapped.node();
 
@@ -51,8 +62,9 @@ TEST(Element, EqualityIgnoresHandlersButNotKeysOrProperties) {
 
 TEST(Element, ComboBoxListsOptionsByLabelAndSendsTheOption) {
   ComboState<int> state({0, 5, 23});
-  auto el = combo_box<int, int>(state, {.placeholder = "小时"}, 5, [](const int& h) { return std::to_string(h); },
-                                [](int h) { return h * 10; });
+  auto el = combo_box<int, int>(
+      state, {.placeholder = "小时"}, 5, [](const int& h) { return std::to_string(h); },
+      [](int h) { return h * 10; });
   const auto* combo = testing::props<ComboBox>(&el.node());
   ASSERT_TRUE(combo);
   EXPECT_EQ(combo->options, (std::vector<std::string>{"0", "5", "23"}));
@@ -62,8 +74,9 @@ TEST(Element, ComboBoxListsOptionsByLabelAndSendsTheOption) {
 }
 
 TEST(Command, DescribeFlattensBatchesInOrder) {
-  auto t = Command<int>::batch({Command<int>::batch({Command<int>::focus("task-1"), Command<int>::select_all("task-1")}),
-                             Command<int>::none(), Command<int>::focus("new-task")});
+  auto t = Command<int>::batch(
+      {Command<int>::batch({Command<int>::focus("task-1"), Command<int>::select_all("task-1")}),
+       Command<int>::none(), Command<int>::focus("new-task")});
   EXPECT_EQ(describe(t), (std::vector<std::string>{"focus task-1", "select-all task-1", "focus new-task"}));
 }
 

@@ -17,9 +17,19 @@ TEST(TerminalText, ControlCharactersAndBrokenBytesBecomeVisibleEscapes) {
       {"a line break, a return and a tab", "a\nb\rc\td", "a\\nb\\rc\\td"},
       {"an escape sequence", "/home/\x1b[31mred", "/home/\\x1b[31mred"},
       {"a NUL and DEL", std::string("a\0b\x7f", 4), "a\\x00b\\x7f"},
-      {"a C1 control (CSI) as UTF-8", "a\xc2\x9b" "31m", "a\\u009b31m"},
-      {"U+00A0 is no control", "a\xc2\xa0" "b", "a\xc2\xa0" "b"},
-      {"a lone CSI byte", "a\x9b" "31m", "a\\x9b31m"},
+      {"a C1 control (CSI) as UTF-8",
+       "a\xc2\x9b"
+       "31m",
+       "a\\u009b31m"},
+      {"U+00A0 is no control",
+       "a\xc2\xa0"
+       "b",
+       "a\xc2\xa0"
+       "b"},
+      {"a lone CSI byte",
+       "a\x9b"
+       "31m",
+       "a\\x9b31m"},
       {"a cut sequence at the end", "ab\xe5\xa5", "ab\\xe5\\xa5"},
       {"an overlong form", "\xc0\xaf", "\\xc0\\xaf"},
       {"a surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80"},

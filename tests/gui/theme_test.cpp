@@ -88,7 +88,8 @@ TEST(Theme, ShadesRunFromTheBackgroundTowardsTheText) {
     for (std::size_t i = 1; i < shades.size(); ++i) {
       EXPECT_GT(distance(shades[i], t.palette.background), distance(shades[i - 1], t.palette.background))
           << "shade " << i;
-      EXPECT_LT(distance(shades[i], t.palette.text), distance(shades[i - 1], t.palette.text)) << "shade " << i;
+      EXPECT_LT(distance(shades[i], t.palette.text), distance(shades[i - 1], t.palette.text))
+          << "shade " << i;
     }
     EXPECT_EQ(&t.strongest_background(), &shades.back());
   }

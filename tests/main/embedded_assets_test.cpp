@@ -1,10 +1,11 @@
+#include "embedded_assets.hpp"
+
 #include <gtest/gtest.h>
 
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QRawFont>
 
-#include "embedded_assets.hpp"
 #include "gui/qt/decode_image.hpp"
 
 namespace nelvi {

@@ -168,10 +168,8 @@ TEST_F(AppSettingsNew, TakesResourceDirectoriesFromTheWorkingDirectoryOnlyWhenTh
     const auto result = app_settings_new(user_database(std::nullopt));
     const auto* settings = std::get_if<AppSettings>(&result);
     ASSERT_NE(settings, nullptr);
-    EXPECT_EQ(settings->image_dir.string(),
-              c.local_image ? work_.string() + "/image/" : "/opt/nelvi/image/");
-    EXPECT_EQ(settings->sound_dir.string(),
-              c.local_sound ? work_.string() + "/sound/" : "/opt/nelvi/sound/");
+    EXPECT_EQ(settings->image_dir.string(), c.local_image ? work_.string() + "/image/" : "/opt/nelvi/image/");
+    EXPECT_EQ(settings->sound_dir.string(), c.local_sound ? work_.string() + "/sound/" : "/opt/nelvi/sound/");
   }
 }
 

@@ -83,7 +83,8 @@ std::vector<ContentCase> content_cases() {
   const std::string bom = "\xEF\xBB\xBF";
   return {
       {"five valid keys", std::string(valid_body), record(valid_config())},
-      {"keys in another order", body_with("task_remind_sound_file", "") + "task_remind_sound_file = '/s/ding.mp3'",
+      {"keys in another order",
+       body_with("task_remind_sound_file", "") + "task_remind_sound_file = '/s/ding.mp3'",
        record(valid_config())},
       {"quoted keys", body_with("cycle_time", "\"cycle_time\" = 3"), record(valid_config())},
       {"further keys, tables and arrays of tables",
@@ -96,44 +97,61 @@ std::vector<ContentCase> content_cases() {
       {"comments only", "# nothing\n   # more\n", content_error("task_remind_sound_file")},
       {"byte-order mark only", bom, content_error("task_remind_sound_file")},
       {"only the sound file", "task_remind_sound_file = 'x'\n", content_error("focus_time_as_secs")},
-      {"keys below a table header", "[settings]\n" + std::string(valid_body), content_error("task_remind_sound_file")},
+      {"keys below a table header", "[settings]\n" + std::string(valid_body),
+       content_error("task_remind_sound_file")},
       {"key in other letter case", body_with("cycle_time", "Cycle_Time = 3"), content_error("cycle_time")},
 
-      {"cycle_time at its maximum", body_with("cycle_time", "cycle_time = 4294967295"), config_with("cycle", 4294967295)},
+      {"cycle_time at its maximum", body_with("cycle_time", "cycle_time = 4294967295"),
+       config_with("cycle", 4294967295)},
       {"cycle_time above", body_with("cycle_time", "cycle_time = 4294967296"), content_error("cycle_time")},
       {"cycle_time negative", body_with("cycle_time", "cycle_time = -1"), content_error("cycle_time")},
       {"focus zero", body_with("focus_time_as_secs", "focus_time_as_secs = 0"), config_with("focus", 0)},
-      {"focus hexadecimal", body_with("focus_time_as_secs", "focus_time_as_secs = 0x5DC"), config_with("focus", 1500)},
-      {"focus octal", body_with("focus_time_as_secs", "focus_time_as_secs = 0o2734"), config_with("focus", 1500)},
-      {"focus binary", body_with("focus_time_as_secs", "focus_time_as_secs = 0b10111011100"), config_with("focus", 1500)},
-      {"focus with sign and underscores", body_with("focus_time_as_secs", "focus_time_as_secs = +1_500"), config_with("focus", 1500)},
-      {"relax at the largest TOML integer", body_with("relax_time_as_secs", "relax_time_as_secs = 9223372036854775807"),
+      {"focus hexadecimal", body_with("focus_time_as_secs", "focus_time_as_secs = 0x5DC"),
+       config_with("focus", 1500)},
+      {"focus octal", body_with("focus_time_as_secs", "focus_time_as_secs = 0o2734"),
+       config_with("focus", 1500)},
+      {"focus binary", body_with("focus_time_as_secs", "focus_time_as_secs = 0b10111011100"),
+       config_with("focus", 1500)},
+      {"focus with sign and underscores", body_with("focus_time_as_secs", "focus_time_as_secs = +1_500"),
+       config_with("focus", 1500)},
+      {"relax at the largest TOML integer",
+       body_with("relax_time_as_secs", "relax_time_as_secs = 9223372036854775807"),
        config_with("relax", 9223372036854775807ULL)},
-      {"relax beyond TOML integers", body_with("relax_time_as_secs", "relax_time_as_secs = 9223372036854775808"),
-       syntax_error()},
+      {"relax beyond TOML integers",
+       body_with("relax_time_as_secs", "relax_time_as_secs = 9223372036854775808"), syntax_error()},
       {"minus zero", body_with("relax_time_as_secs", "relax_time_as_secs = -0"), config_with("relax", 0)},
-      {"focus as float", body_with("focus_time_as_secs", "focus_time_as_secs = 1500.0"), content_error("focus_time_as_secs")},
-      {"focus as string", body_with("focus_time_as_secs", "focus_time_as_secs = \"1500\""), content_error("focus_time_as_secs")},
-      {"focus as boolean", body_with("focus_time_as_secs", "focus_time_as_secs = true"), content_error("focus_time_as_secs")},
-      {"relax as date", body_with("relax_time_as_secs", "relax_time_as_secs = 2024-01-01"), content_error("relax_time_as_secs")},
-      {"relax as array", body_with("relax_time_as_secs", "relax_time_as_secs = [300]"), content_error("relax_time_as_secs")},
+      {"focus as float", body_with("focus_time_as_secs", "focus_time_as_secs = 1500.0"),
+       content_error("focus_time_as_secs")},
+      {"focus as string", body_with("focus_time_as_secs", "focus_time_as_secs = \"1500\""),
+       content_error("focus_time_as_secs")},
+      {"focus as boolean", body_with("focus_time_as_secs", "focus_time_as_secs = true"),
+       content_error("focus_time_as_secs")},
+      {"relax as date", body_with("relax_time_as_secs", "relax_time_as_secs = 2024-01-01"),
+       content_error("relax_time_as_secs")},
+      {"relax as array", body_with("relax_time_as_secs", "relax_time_as_secs = [300]"),
+       content_error("relax_time_as_secs")},
       {"relax as inline table", body_with("relax_time_as_secs", "relax_time_as_secs = {v = 300}"),
        content_error("relax_time_as_secs")},
       {"focus as dotted-key table", body_with("focus_time_as_secs", "focus_time_as_secs.v = 1"),
        content_error("focus_time_as_secs")},
-      {"cycle_time as table header", body_with("cycle_time", "") + "[cycle_time]\n", content_error("cycle_time")},
-      {"count-down as integer", body_with("is_count_down", "is_count_down = 0"), content_error("is_count_down")},
-      {"count-down as string", body_with("is_count_down", "is_count_down = \"false\""), content_error("is_count_down")},
+      {"cycle_time as table header", body_with("cycle_time", "") + "[cycle_time]\n",
+       content_error("cycle_time")},
+      {"count-down as integer", body_with("is_count_down", "is_count_down = 0"),
+       content_error("is_count_down")},
+      {"count-down as string", body_with("is_count_down", "is_count_down = \"false\""),
+       content_error("is_count_down")},
       {"sound file as number", body_with("task_remind_sound_file", "task_remind_sound_file = 1"),
        content_error("task_remind_sound_file")},
 
-      {"empty sound path", body_with("task_remind_sound_file", "task_remind_sound_file = ''"), config_with_sound("")},
+      {"empty sound path", body_with("task_remind_sound_file", "task_remind_sound_file = ''"),
+       config_with_sound("")},
       {"relative sound path", body_with("task_remind_sound_file", "task_remind_sound_file = 'a/~/$HOME.mp3'"),
        config_with_sound("a/~/$HOME.mp3")},
       {"multi-line basic sound path",
        body_with("task_remind_sound_file", "task_remind_sound_file = \"\"\"\n/s/\\u00e9.mp3\"\"\""),
        config_with_sound("/s/\xC3\xA9.mp3")},
-      {"multi-line literal sound path", body_with("task_remind_sound_file", "task_remind_sound_file = '''/s/\\n.mp3'''"),
+      {"multi-line literal sound path",
+       body_with("task_remind_sound_file", "task_remind_sound_file = '''/s/\\n.mp3'''"),
        config_with_sound("/s/\\n.mp3")},
 
       {"key given bare and quoted", std::string(valid_body) + "\"cycle_time\" = 3\n", syntax_error()},
@@ -155,25 +173,29 @@ std::vector<ContentCase> content_cases() {
       {"overlong encoding", std::string(valid_body) + "other = '\xC0\xAF'\n", read_error()},
       {"sequence cut off at the end", std::string(valid_body) + "# \xE5\xA5", read_error()},
       {"surrogate encoded as UTF-8", std::string(valid_body) + "other = '\xED\xA0\x80'\n", read_error()},
-      {"larger than the size cap", std::string(valid_body) + "# " + std::string(std::size_t{1} << 20, 'x') + "\n",
-       read_error()},
+      {"larger than the size cap",
+       std::string(valid_body) + "# " + std::string(std::size_t{1} << 20, 'x') + "\n", read_error()},
 
       {"very deep dotted key", repeated("a.", 100000) + "a = 1\n" + std::string(valid_body), syntax_error()},
-      {"very deep table header", std::string(valid_body) + "[" + repeated("a.", 100000) + "a]\n", syntax_error()},
-      {"very deep arrays", std::string(valid_body) + "x = " + repeated("[", 100000) + repeated("]", 100000) + "\n",
+      {"very deep table header", std::string(valid_body) + "[" + repeated("a.", 100000) + "a]\n",
        syntax_error()},
-      {"very deep inline tables", std::string(valid_body) + "x = " + repeated("{a = ", 100000) + "1" + repeated("}", 100000),
+      {"very deep arrays",
+       std::string(valid_body) + "x = " + repeated("[", 100000) + repeated("]", 100000) + "\n",
+       syntax_error()},
+      {"very deep inline tables",
+       std::string(valid_body) + "x = " + repeated("{a = ", 100000) + "1" + repeated("}", 100000),
        syntax_error()},
       {"modest nesting is fine",
-       std::string(valid_body) + "x = " + repeated("[", 20) + repeated("]", 20) + "\n[" + repeated("a.", 20) + "b]\n" +
-           repeated("c.", 20) + "d = {" + repeated("e.", 10) + "f = 1}\n",
+       std::string(valid_body) + "x = " + repeated("[", 20) + repeated("]", 20) + "\n[" + repeated("a.", 20) +
+           "b]\n" + repeated("c.", 20) + "d = {" + repeated("e.", 10) + "f = 1}\n",
        record(valid_config())},
       {"dots and brackets inside strings and comments",
-       std::string(valid_body) + "s = '" + repeated("[{.", 1000) + "'\n# " + repeated("[.", 1000) + "\nm = \"\"\"" +
-           repeated("[.\"", 1000) + "\"\"\"\"\n",
+       std::string(valid_body) + "s = '" + repeated("[{.", 1000) + "'\n# " + repeated("[.", 1000) +
+           "\nm = \"\"\"" + repeated("[.\"", 1000) + "\"\"\"\"\n",
        record(valid_config())},
-      {"many shallow tables", std::string(valid_body) + repeated("[t.u.v]\nw.x.y = [{z.q = 1.5}, {z.q = 2.5}]\n[[arr.x]]\n", 1) +
-                                  "list = [" + repeated("{a.b.c = 1.5}, ", 500) + "]\n",
+      {"many shallow tables",
+       std::string(valid_body) + repeated("[t.u.v]\nw.x.y = [{z.q = 1.5}, {z.q = 2.5}]\n[[arr.x]]\n", 1) +
+           "list = [" + repeated("{a.b.c = 1.5}, ", 500) + "]\n",
        record(valid_config())},
   };
 }
@@ -220,7 +242,8 @@ TEST(LoadUserConfig, GivesTheDefaultsWhenNoRegularFileStandsThere) {
 TEST(LoadUserConfig, JoinsTheDefaultSoundFileToAnySoundDirectory) {
   ScratchDir dir;
   const fs::path file = dir.path() / "config.toml";
-  EXPECT_EQ(std::get<UserConfig>(load_user_config(file, "/x/sound")).task_remind_sound_file, "/x/sound/task_remind_sound.mp3");
+  EXPECT_EQ(std::get<UserConfig>(load_user_config(file, "/x/sound")).task_remind_sound_file,
+            "/x/sound/task_remind_sound.mp3");
   EXPECT_EQ(std::get<UserConfig>(load_user_config(file, "")).task_remind_sound_file, "task_remind_sound.mp3");
 }
 
@@ -248,13 +271,15 @@ TEST(LoadUserConfig, ReportsAFileItCannotOpen) {
 
 TEST(LoadUserConfig, PointsAtTheOffendingValue) {
   ScratchDir dir;
-  const fs::path file = dir.write("config.toml", body_with("focus_time_as_secs", "focus_time_as_secs =  1500.0"));
+  const fs::path file =
+      dir.write("config.toml", body_with("focus_time_as_secs", "focus_time_as_secs =  1500.0"));
 
   const auto result = load_user_config(file, sound_dir);
 
   const auto& error = std::get<ConfigError>(result);
   EXPECT_EQ(error.position, (TextPosition{2, 23}));
-  EXPECT_EQ(describe(error), file.string() + ":2:23: focus_time_as_secs: expected a non-negative integer, found a float");
+  EXPECT_EQ(describe(error),
+            file.string() + ":2:23: focus_time_as_secs: expected a non-negative integer, found a float");
 }
 
 TEST(LoadUserConfig, PointsAtTheNestingThatIsRefused) {
@@ -285,12 +310,14 @@ TEST(LoadUserConfig, NamesAKeyDefinedTwiceAsItIsWritten) {
   };
   const Case cases[] = {
       {"bare", "cycle_time = 5\ncycle_time = 5\n", "cannot redefine existing integer 'cycle_time'"},
-      {"quoted", "\"cycle_time\" = 5\n\"cycle_time\" = 5\n", "cannot redefine existing integer '\"cycle_time\"'"},
+      {"quoted", "\"cycle_time\" = 5\n\"cycle_time\" = 5\n",
+       "cannot redefine existing integer '\"cycle_time\"'"},
       {"quoted, with blanks before the =", "\"cycle_time\" = 5\n\"cycle_time\"   = 6\n",
        "cannot redefine existing integer '\"cycle_time\"'"},
       {"literal", "'cycle_time' = 5\n'cycle_time' = 6\n", "cannot redefine existing integer ''cycle_time''"},
       {"one character, quoted", "\"é\" = 1\n\"é\" = 2\n", "cannot redefine existing integer '\"é\"'"},
-      {"an escaped quote", "\"a\\\"b\" = 1\n\"a\\\"b\" = 2\n", "cannot redefine existing integer '\"a\\\"b\"'"},
+      {"an escaped quote", "\"a\\\"b\" = 1\n\"a\\\"b\" = 2\n",
+       "cannot redefine existing integer '\"a\\\"b\"'"},
       {"dotted", "a.\"b c\" = 1\na.\"b c\" = 2\n", "cannot redefine existing integer 'a.\"b c\"'"},
       {"in an inline table", "x = { \"k\" = 1, \"k\" = 2 }\n", "cannot redefine existing integer '\"k\"'"},
       {"a table header", "[\"a b\"]\n[\"a b\"]\n", "cannot redefine existing table '\"a b\"'"},

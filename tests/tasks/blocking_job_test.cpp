@@ -1,10 +1,10 @@
+#include "tasks/blocking_job.hpp"
+
+#include <asio/this_coro.hpp>
 #include <stdexcept>
 #include <thread>
 
-#include <asio/this_coro.hpp>
-
 #include "storage_test_support.hpp"
-#include "tasks/blocking_job.hpp"
 
 namespace nelvi::tasks::testing {
 namespace {

@@ -40,7 +40,8 @@ TEST_F(DataFileLockTest, ASecondClaimIsRefusedUntilTheFirstIsGiven) {
   ASSERT_TRUE(std::holds_alternative<DataFileLock>(*first));
   EXPECT_TRUE(std::holds_alternative<DataFileInUse>(lock(data_file_)));
   first.reset();
-  EXPECT_TRUE(std::holds_alternative<DataFileLock>(lock(data_file_))) << "the lock file left behind is reused";
+  EXPECT_TRUE(std::holds_alternative<DataFileLock>(lock(data_file_)))
+      << "the lock file left behind is reused";
   EXPECT_FALSE(fs::exists(data_file_.parent_path())) << "the data folder is neither made nor touched";
 }
 
@@ -54,12 +55,14 @@ TEST_F(DataFileLockTest, OneFileByAnyPathHasOneLock) {
   };
   const Case cases[] = {
       {"the same path", data_file_, true},
-      {"with dots and doubled slashes", root_ / "share" / "." / "nelvi" / ".." / "nelvi" / "" / "nelvi.json", true},
+      {"with dots and doubled slashes", root_ / "share" / "." / "nelvi" / ".." / "nelvi" / "" / "nelvi.json",
+       true},
       {"through a linked folder", root_ / "linked" / "nelvi.json", true},
       {"another data file", root_ / "other" / "nelvi" / "nelvi.json", false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(lock_file_path(c.other, runtime_.string()) == lock_file_path(data_file_, runtime_.string()), c.same)
+    EXPECT_EQ(lock_file_path(c.other, runtime_.string()) == lock_file_path(data_file_, runtime_.string()),
+              c.same)
         << c.name;
     const auto held = lock(data_file_);
     ASSERT_TRUE(std::holds_alternative<DataFileLock>(held)) << c.name;
@@ -70,8 +73,9 @@ TEST_F(DataFileLockTest, OneFileByAnyPathHasOneLock) {
 TEST_F(DataFileLockTest, TheLockLiesInTheRuntimeFolderOrAPrivateOneUnderTmp) {
   EXPECT_EQ(lock_file_path(data_file_, runtime_.string()).parent_path(), runtime_);
   const fs::path fallback = "/tmp/nelvi-" + std::to_string(::getuid());
-  for (const std::optional<std::string>& runtime : {std::optional<std::string>{}, std::optional<std::string>{""},
-                                                    std::optional<std::string>{"relative/dir"}}) {
+  for (const std::optional<std::string>& runtime :
+       {std::optional<std::string>{}, std::optional<std::string>{""},
+        std::optional<std::string>{"relative/dir"}}) {
     EXPECT_EQ(lock_file_path(data_file_, runtime).parent_path(), fallback) << runtime.value_or("(unset)");
   }
   const auto held = lock_data_file(data_file_, std::nullopt);

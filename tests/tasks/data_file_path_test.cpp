@@ -1,11 +1,11 @@
+#include "tasks/data_file_path.hpp"
+
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <optional>
 #include <string>
 
-#include <gtest/gtest.h>
-
-#include "tasks/data_file_path.hpp"
 #include "tasks/data_file_path_sources.hpp"
 
 namespace nelvi::tasks {

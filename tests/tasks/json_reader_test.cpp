@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "tasks/json_reader.hpp"
+
+#include <gtest/gtest.h>
 
 namespace nelvi::tasks {
 namespace {
@@ -19,13 +19,9 @@ TEST(JsonReaderString, DecodesEscapesToUtf8) {
   };
   using namespace std::string_view_literals;
   for (const auto& c : {
-           Case{R"("plain")", "plain"},
-           Case{R"("")", ""},
-           Case{R"("\"\\\/\b\f\n\r\t")", "\"\\/\b\f\n\r\t"},
-           Case{R"("\u00e9\u5468")", "é周"},
-           Case{R"("\uD83D\uDE00 x")", "\xF0\x9F\x98\x80 x"},
-           Case{R"("a\u0000b")", "a\0b"sv},
-           Case{R"("\u001B\u007f")", "\x1b\x7f"},
+           Case{R"("plain")", "plain"}, Case{R"("")", ""}, Case{R"("\"\\\/\b\f\n\r\t")", "\"\\/\b\f\n\r\t"},
+           Case{R"("\u00e9\u5468")", "é周"}, Case{R"("\uD83D\uDE00 x")", "\xF0\x9F\x98\x80 x"},
+           Case{R"("a\u0000b")", "a\0b"sv}, Case{R"("\u001B\u007f")", "\x1b\x7f"},
            Case{"\"\xE5\x91\xA8\"", "周"},  // raw UTF-8 is passed through
        }) {
     EXPECT_EQ(read_string(c.text), std::string(c.expected)) << c.text;
@@ -33,10 +29,9 @@ TEST(JsonReaderString, DecodesEscapesToUtf8) {
 }
 
 TEST(JsonReaderString, RefusesBadEscapesControlsAndLoneSurrogates) {
-  for (std::string_view text : {R"("\x")", R"("\u12")", R"("\u12G4")", R"("\U0041")", R"("\)",
-                                "\"a\tb\"", "\"a\nb\"", R"("abc)", R"("\uD83D")", R"("\uDE00")",
-                                R"("\uD83Dx")", R"("\uD83D\u0041")", R"("\uD83D\uD83D")",
-                                R"("\uD83D\n")", "'single'"}) {
+  for (std::string_view text : {R"("\x")", R"("\u12")", R"("\u12G4")", R"("\U0041")", R"("\)", "\"a\tb\"",
+                                "\"a\nb\"", R"("abc)", R"("\uD83D")", R"("\uDE00")", R"("\uD83Dx")",
+                                R"("\uD83D\u0041")", R"("\uD83D\uD83D")", R"("\uD83D\n")", "'single'"}) {
     EXPECT_EQ(read_string(text), std::nullopt) << text;
   }
   EXPECT_EQ(read_string(std::string_view("\"a\0b\"", 5)), std::nullopt);
@@ -53,7 +48,8 @@ TEST(JsonReaderString, BufferedViewStaysValidUntilTheNextString) {
 }
 
 TEST(JsonReaderNumber, FollowsTheGrammar) {
-  for (std::string_view text : {"0", "-0", "12", "-12.5", "0.0e0", "1E+9", "1e-9", "123456789012345678901234567890"}) {
+  for (std::string_view text :
+       {"0", "-0", "12", "-12.5", "0.0e0", "1E+9", "1e-9", "123456789012345678901234567890"}) {
     JsonReader reader(text);
     EXPECT_EQ(reader.number(), text);
     EXPECT_TRUE(reader.at_end()) << text;
@@ -69,16 +65,16 @@ TEST(JsonReaderNumber, FollowsTheGrammar) {
 }
 
 TEST(JsonReaderSkip, ChecksSyntaxOfAnyValue) {
-  for (std::string_view text : {"null", "true", "false", "-1.5e3", R"("\uD800")", "[]", "{}",
-                                R"([1, "a", {"k": [null, {}]}, [[]]])", R"({"a": 1, "a": 2})",
-                                " [ 1 , 2 ] "}) {
+  for (std::string_view text :
+       {"null", "true", "false", "-1.5e3", R"("\uD800")", "[]", "{}", R"([1, "a", {"k": [null, {}]}, [[]]])",
+        R"({"a": 1, "a": 2})", " [ 1 , 2 ] "}) {
     JsonReader reader(text);
     EXPECT_TRUE(reader.skip_value() && reader.at_end()) << text;
   }
-  for (std::string_view text : {"", "nul", "tru", "True", "[1,]", "[,1]", "{\"a\":1,}", "{,}",
-                                "[1 2]", "{\"a\" 1}", "{\"a\":}", "{1:2}", "{a:1}", "[}", "{]",
-                                "[", "{", "{\"a\":1", "[[]", "]", "\"\\q\"", "[\"a\tb\"]", "/*c*/1",
-                                "[\f1]"}) {
+  for (std::string_view text :
+       {"",      "nul",       "tru",      "True",  "[1,]",    "[,1]",       "{\"a\":1,}", "{,}",
+        "[1 2]", "{\"a\" 1}", "{\"a\":}", "{1:2}", "{a:1}",   "[}",         "{]",         "[",
+        "{",     "{\"a\":1",  "[[]",      "]",     "\"\\q\"", "[\"a\tb\"]", "/*c*/1",     "[\f1]"}) {
     JsonReader reader(text);
     EXPECT_FALSE(reader.skip_value() && reader.at_end()) << text;
   }

@@ -8,7 +8,8 @@ namespace {
 class SaveFailureReasonTest : public StorageTest {
  protected:
   SaveResult save(SavedState state) {
-    return run_to_completion(runtime_, save_state(std::move(state), {.pause = false}, runtime_.blocking())).value;
+    return run_to_completion(runtime_, save_state(std::move(state), {.pause = false}, runtime_.blocking()))
+        .value;
   }
 };
 
@@ -32,8 +33,8 @@ TEST_F(SaveFailureReasonTest, EachFailedStepNamesTheFileAndItsReason) {
       {"a folder where the file should be",
        [](const fs::path&, const fs::path& file) { fs::create_directories(file); }, sample_state(),
        SaveError::WriteFailed, "cannot write it: "},
-      {"a snapshot with no written form", [](const fs::path&, const fs::path&) {}, unwritable, SaveError::Format,
-       "the tasks cannot be written as JSON"},
+      {"a snapshot with no written form", [](const fs::path&, const fs::path&) {}, unwritable,
+       SaveError::Format, "the tasks cannot be written as JSON"},
   };
   for (const auto& c : cases) {
     std::error_code ignored;

@@ -15,8 +15,8 @@
 #include <functional>
 #include <thread>
 
-#include "storage_test_support.hpp"
 #include "base/file_descriptor.hpp"
+#include "storage_test_support.hpp"
 #include "tasks/set_aside.hpp"
 #include "tasks/storage.hpp"
 
@@ -69,8 +69,8 @@ TEST_F(SaveStateTest, ReportsNoSoonerThanHalfASecondAfterTheWrite) {
   ASSERT_TRUE(result.value.ok());
   struct stat info {};
   ASSERT_EQ(::stat(data_file_.c_str(), &info), 0);
-  const auto written = std::chrono::system_clock::time_point(
-      std::chrono::duration_cast<std::chrono::system_clock::duration>(
+  const auto written =
+      std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
           std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
   // File times come from the kernel's coarse clock, a tick behind at most.
   EXPECT_GE(reported - written, milliseconds(490));
@@ -277,7 +277,9 @@ class SaveOverWhatIsThere : public SaveStateTest, public ::testing::WithParamInt
  public:
   fs::path data_file() const { return data_file_; }
   fs::path data_dir() const { return data_dir_; }
-  fs::path temp_named(const char* suffix) const { return data_dir_ / (std::string(".nelvi.json.tmp-") + suffix); }
+  fs::path temp_named(const char* suffix) const {
+    return data_dir_ / (std::string(".nelvi.json.tmp-") + suffix);
+  }
   std::vector<std::string> names() const { return names_in(data_dir_); }
   fs::path root() const { return temp_.path(); }
   std::vector<std::string> noted_names;  // what a case saw before the save
@@ -400,7 +402,10 @@ const DiskCase kDiskCases[] = {
     {.name = "FileOfAnotherOwnerKeepsItsOwner",
      .as_user = true,
      .needs_root = true,
-     .arrange = [](SaveOverWhatIsThere& t) { t.write_old_file(0666, Owner{0, 0}); },
+     .arrange =
+         [](SaveOverWhatIsThere& t) {
+           t.write_old_file(0666, Owner{0, 0});
+         },
      .check =
          [](SaveOverWhatIsThere& t, const std::string& saved) {
            EXPECT_EQ(read_file(t.data_file()), saved);
@@ -411,7 +416,10 @@ const DiskCase kDiskCases[] = {
     {.name = "FileOfAnotherGroupKeepsItsGroup",
      .as_user = true,
      .needs_root = true,
-     .arrange = [](SaveOverWhatIsThere& t) { t.write_old_file(0664, Owner{kNobody, 0}); },
+     .arrange =
+         [](SaveOverWhatIsThere& t) {
+           t.write_old_file(0664, Owner{kNobody, 0});
+         },
      .check =
          [](SaveOverWhatIsThere& t, const std::string& saved) {
            EXPECT_EQ(read_file(t.data_file()), saved);
@@ -420,7 +428,10 @@ const DiskCase kDiskCases[] = {
          }},
     {.name = "RootKeepsTheOwnerOfAUsersFile",
      .needs_root = true,
-     .arrange = [](SaveOverWhatIsThere& t) { t.write_old_file(0640, Owner{kNobody, kNoGroup}); },
+     .arrange =
+         [](SaveOverWhatIsThere& t) {
+           t.write_old_file(0640, Owner{kNobody, kNoGroup});
+         },
      .check =
          [](SaveOverWhatIsThere& t, const std::string& saved) {
            EXPECT_EQ(read_file(t.data_file()), saved);

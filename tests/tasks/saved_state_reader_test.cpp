@@ -1,3 +1,5 @@
+#include "tasks/saved_state_reader.hpp"
+
 #include <gtest/gtest.h>
 #include <pthread.h>
 
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "tasks/saved_state.hpp"
-#include "tasks/saved_state_reader.hpp"
 
 namespace nelvi::tasks {
 namespace {
@@ -90,8 +91,7 @@ std::ostream& operator<<(std::ostream& os, const Row& row) { return os << row.na
 class Document : public ::testing::TestWithParam<Row> {};
 
 TEST_P(Document, IsAcceptedOrRefused) {
-  EXPECT_EQ(saved_state_from_json(GetParam().text).has_value(), GetParam().accepted)
-      << GetParam().text;
+  EXPECT_EQ(saved_state_from_json(GetParam().text).has_value(), GetParam().accepted) << GetParam().text;
 }
 
 const std::string task_array =
@@ -137,7 +137,8 @@ std::vector<Row> whole_text_rows() {
       {"unknown_key_decoded_before_compare", with_state("fil\\u0074er", R"("All")"), false},
       {"key_with_lone_surrogate", with_state("\\uD800", "1"), false},
       {"key_case_matters", with_state("Filter", R"("All")"), true},
-      {"missing_filter_with_other_case", object(replaced(replaced(valid_state("[]"), "filter", std::nullopt), "Filter", R"("All")")), false},
+      {"missing_filter_with_other_case",
+       object(replaced(replaced(valid_state("[]"), "filter", std::nullopt), "Filter", R"("All")")), false},
   };
 }
 
@@ -180,13 +181,19 @@ std::vector<Row> state_field_rows() {
       {"tasks_object", with_tasks("{}"), false},
       {"tasks_trailing_comma", with_tasks("[" + object(valid_task()) + ",]"), false},
       {"task_as_array", with_tasks("[" + task_array + "]"), true},
-      {"task_array_of_ten", with_tasks(R"([["3f2a9c1e-5b7d-4e08-a6c4-0d9e8b7f6a51", "x", false, true, "week", "09:30:00.0", "00:00:00.0", 60, [3], [1]]])"), false},
-      {"task_array_of_twelve", with_tasks("[" + task_array.substr(0, task_array.size() - 1) + ", 0]]"), false},
+      {"task_array_of_ten",
+       with_tasks(
+           R"([["3f2a9c1e-5b7d-4e08-a6c4-0d9e8b7f6a51", "x", false, true, "week", "09:30:00.0", "00:00:00.0", 60, [3], [1]]])"),
+       false},
+      {"task_array_of_twelve", with_tasks("[" + task_array.substr(0, task_array.size() - 1) + ", 0]]"),
+       false},
       {"task_empty_array", with_tasks("[[]]"), false},
       {"task_empty_object", with_tasks("[{}]"), false},
       {"task_string", with_tasks(R"(["task"])"), false},
       {"task_null", with_tasks("[null]"), false},
-      {"second_task_refused", with_tasks("[" + object(valid_task()) + ", " + object(replaced(valid_task(), "exec_day", "-1")) + "]"), false},
+      {"second_task_refused",
+       with_tasks("[" + object(valid_task()) + ", " + object(replaced(valid_task(), "exec_day", "-1")) + "]"),
+       false},
   };
 }
 
@@ -287,8 +294,8 @@ TEST(SavedStateReader, ReadsTheValuesOfTheFile) {
 TEST(SavedStateReader, ObjectAndArrayFormsReadAlike) {
   const auto from_array = saved_state_from_json(
       R"(["Light", "2025-03-01T08:30:05Z", "", {"Completed": null}, [)" + task_array + "]]");
-  const auto from_object = saved_state_from_json(
-      with_tasks("[" + object(replaced(replaced(valid_task(), "description", R"("x")"), "days_of_week", "[3]")) + "]"));
+  const auto from_object = saved_state_from_json(with_tasks(
+      "[" + object(replaced(replaced(valid_task(), "description", R"("x")"), "days_of_week", "[3]")) + "]"));
   ASSERT_TRUE(from_array && from_object);
   EXPECT_EQ(from_array->filter, Filter::Completed);
   EXPECT_EQ(from_array->tasks, from_object->tasks);
@@ -313,7 +320,8 @@ TEST(SavedStateReader, TaskWithoutIdGetsAFreshVersion4IdEachReading) {
 
 TEST(SavedStateReader, TasksWithTheSameIdAreBothKeptInOrder) {
   const auto second = replaced(valid_task(), "description", R"("second")");
-  const auto state = saved_state_from_json(with_tasks("[" + object(valid_task()) + "," + object(second) + "]"));
+  const auto state =
+      saved_state_from_json(with_tasks("[" + object(valid_task()) + "," + object(second) + "]"));
   ASSERT_TRUE(state);
   ASSERT_EQ(state->tasks.size(), 2u);
   EXPECT_EQ(state->tasks[0].id, state->tasks[1].id);
@@ -321,8 +329,8 @@ TEST(SavedStateReader, TasksWithTheSameIdAreBothKeptInOrder) {
 }
 
 TEST(SavedStateReader, EscapesInTextsAreDecoded) {
-  const auto state = saved_state_from_json(
-      with_state("input_value", R"("a\"b\\c\/\t\n\u00e9\uD83D\uDE00\u0000z")"));
+  const auto state =
+      saved_state_from_json(with_state("input_value", R"("a\"b\\c\/\t\n\u00e9\uD83D\uDE00\u0000z")"));
   ASSERT_TRUE(state);
   EXPECT_EQ(state->input_value, std::string("a\"b\\c/\t\n\xC3\xA9\xF0\x9F\x98\x80\0z", 16));
 }
@@ -390,10 +398,14 @@ std::string deep_objects(std::size_t depth) {
 }
 
 TEST(SavedStateReader, SkipsAValueNestedAMillionDeepOnASmallStack) {
-  EXPECT_TRUE(on_small_stack([] { return saved_state_from_json(with_state("deep", deep_arrays(million))).has_value(); }));
-  EXPECT_TRUE(on_small_stack([] { return saved_state_from_json(with_task("deep", deep_objects(million))).has_value(); }));
+  EXPECT_TRUE(on_small_stack(
+      [] { return saved_state_from_json(with_state("deep", deep_arrays(million))).has_value(); }));
+  EXPECT_TRUE(on_small_stack(
+      [] { return saved_state_from_json(with_task("deep", deep_objects(million))).has_value(); }));
   EXPECT_FALSE(on_small_stack([] {
-    return saved_state_from_json(with_state("deep", std::string(million, '[') + std::string(million - 1, ']'))).has_value();
+    return saved_state_from_json(
+               with_state("deep", std::string(million, '[') + std::string(million - 1, ']')))
+        .has_value();
   }));
 }
 
@@ -414,7 +426,9 @@ class StateGenerator {
   }
 
  private:
-  std::uint32_t below(std::uint32_t n) { return std::uniform_int_distribution<std::uint32_t>(0, n - 1)(rng_); }
+  std::uint32_t below(std::uint32_t n) {
+    return std::uniform_int_distribution<std::uint32_t>(0, n - 1)(rng_);
+  }
   int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
 
   Timestamp timestamp() {
@@ -451,11 +465,21 @@ class StateGenerator {
     for (std::uint32_t i = 0; i < length; ++i) {
       std::uint32_t cp = 0;
       switch (below(5)) {
-        case 0: cp = below(0x20); break;
-        case 1: cp = "\"\\/"[below(3)]; break;
-        case 2: cp = 0x20 + below(0x60); break;
-        case 3: cp = 0x80 + below(0xD800 - 0x80); break;
-        default: cp = 0xE000 + below(0x110000 - 0xE000); break;
+        case 0:
+          cp = below(0x20);
+          break;
+        case 1:
+          cp = "\"\\/"[below(3)];
+          break;
+        case 2:
+          cp = 0x20 + below(0x60);
+          break;
+        case 3:
+          cp = 0x80 + below(0xD800 - 0x80);
+          break;
+        default:
+          cp = 0xE000 + below(0x110000 - 0xE000);
+          break;
       }
       append_utf8(out, cp);
     }

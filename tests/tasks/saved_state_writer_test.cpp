@@ -104,11 +104,13 @@ TEST(SavedStateWriter, EmptyListsAndBoundaryNumbers) {
 }
 
 TEST(SavedStateWriter, TimeOfDayFraction) {
-  struct Case { std::uint32_t ns; const char* text; };
+  struct Case {
+    std::uint32_t ns;
+    const char* text;
+  };
   const Case cases[] = {
-      {0, "09:30:00.0"},          {500'000'000, "09:30:00.5"},
-      {120'000'000, "09:30:00.12"}, {100, "09:30:00.0000001"},
-      {1, "09:30:00.000000001"},  {999'999'999, "09:30:00.999999999"},
+      {0, "09:30:00.0"},         {500'000'000, "09:30:00.5"}, {120'000'000, "09:30:00.12"},
+      {100, "09:30:00.0000001"}, {1, "09:30:00.000000001"},   {999'999'999, "09:30:00.999999999"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TimeOfDay({9, 30, 0, c.ns}).to_string(), c.text) << c.ns;
@@ -116,7 +118,10 @@ TEST(SavedStateWriter, TimeOfDayFraction) {
 }
 
 TEST(SavedStateWriter, TimestampForms) {
-  struct Case { Timestamp t; std::optional<std::string> text; };
+  struct Case {
+    Timestamp t;
+    std::optional<std::string> text;
+  };
   const Case cases[] = {
       {{2025, 3, 1, 8, 30, 5, 0, 0}, "+002025-03-01T08:30:05.000000000Z"},
       {{2025, 3, 1, 8, 30, 5, 5000, 0}, "+002025-03-01T08:30:05.000005000Z"},
@@ -140,7 +145,10 @@ TEST(SavedStateWriter, OffsetWithSecondsFailsTheWholeText) {
 }
 
 TEST(SavedStateWriter, StringEscaping) {
-  struct Case { std::string in; std::string out; };
+  struct Case {
+    std::string in;
+    std::string out;
+  };
   const Case cases[] = {
       {"a\"b", R"("a\"b")"},
       {"a\\b", R"("a\\b")"},

@@ -14,7 +14,8 @@ namespace {
 // button, which reports clicks).
 class CheckableButtonAccessible : public QAccessibleWidget {
  public:
-  CheckableButtonAccessible(QAbstractButton* button, QAccessible::Role role) : QAccessibleWidget(button, role) {}
+  CheckableButtonAccessible(QAbstractButton* button, QAccessible::Role role)
+      : QAccessibleWidget(button, role) {}
 
   QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
 

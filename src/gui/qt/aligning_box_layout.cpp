@@ -1,7 +1,6 @@
 #include "gui/qt/aligning_box_layout.hpp"
 
 #include <QWidget>
-
 #include <algorithm>
 
 namespace nelvi::gui::qt {
@@ -77,8 +76,10 @@ void AligningBoxLayout::align_across(const QRect& rect) {
     if (width == room.width() || (own && width < room.width())) continue;
     const Qt::Alignment align = own ? own : cross_;
     int x = room.left();
-    if (align & Qt::AlignHCenter) x += (room.width() - width) / 2;
-    else if (align & Qt::AlignRight) x += room.width() - width;
+    if (align & Qt::AlignHCenter)
+      x += (room.width() - width) / 2;
+    else if (align & Qt::AlignRight)
+      x += room.width() - width;
     const QRect g(x, w->y(), width, w->height());
     if (g != w->geometry()) w->setGeometry(g);
   }

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QVBoxLayout>
-
 #include <unordered_set>
 
 #include "gui/qt/keyed_list.hpp"
@@ -24,17 +23,19 @@ bool reveal_input(LiveNode& live, const Node& given, const std::string& id) {
   const Node& node = resolved(given);
   for (std::size_t i = 0; i < node.children.size(); ++i) {
     if (!holds_input(node.children[i], id)) continue;
-    LiveNode* child = live.list ? live.list->reveal(i) : (i < live.children.size() ? live.children[i].get() : nullptr);
+    LiveNode* child =
+        live.list ? live.list->reveal(i) : (i < live.children.size() ? live.children[i].get() : nullptr);
     return child && reveal_input(*child, node.children[i], id);
   }
   return std::holds_alternative<TextInput>(node.widget);
 }
 
 void collect_live_rows(LiveNode& live, std::unordered_set<const Node*>& out) {
-  if (live.list) live.list->for_each_realized_row([&](const Node& row, LiveNode& row_live) {
-    out.insert(&row);
-    collect_live_rows(row_live, out);
-  });
+  if (live.list)
+    live.list->for_each_realized_row([&](const Node& row, LiveNode& row_live) {
+      out.insert(&row);
+      collect_live_rows(row_live, out);
+    });
   for (auto& child : live.children) collect_live_rows(*child, out);
 }
 
@@ -95,8 +96,10 @@ LiveNode* Applier::at(const Path& path) {
   LiveNode* live = root_.get();
   for (auto i : path) {
     if (!live) return nullptr;
-    if (live->list) live = live->list->live_at(i);
-    else live = i < live->children.size() ? live->children[i].get() : nullptr;
+    if (live->list)
+      live = live->list->live_at(i);
+    else
+      live = i < live->children.size() ? live->children[i].get() : nullptr;
   }
   return live;
 }
@@ -174,7 +177,8 @@ bool Applier::focus(const std::string& id) {
   QWidget* input = find_input(id);
   if (!input && reveal_input(*root_, tree_, id)) input = find_input(id);
   if (!input) {
-    if (QWidget* current = QApplication::focusWidget(); current && host_.isAncestorOf(current)) current->clearFocus();
+    if (QWidget* current = QApplication::focusWidget(); current && host_.isAncestorOf(current))
+      current->clearFocus();
     return false;
   }
   input->setFocus(Qt::OtherFocusReason);

@@ -26,11 +26,12 @@ ComboPicker::ComboPicker(QWidget* parent)
     }
     emit typed(text);
   });
-  connect(completer_, qOverload<const QModelIndex&>(&QCompleter::activated), this, [this](const QModelIndex& index) {
-    const auto* proxy = qobject_cast<const QAbstractProxyModel*>(index.model());
-    const int row = proxy ? proxy->mapToSource(index).row() : index.row();
-    if (row >= 0 && row < options_.size()) emit chosen(row);
-  });
+  connect(completer_, qOverload<const QModelIndex&>(&QCompleter::activated), this,
+          [this](const QModelIndex& index) {
+            const auto* proxy = qobject_cast<const QAbstractProxyModel*>(index.model());
+            const int row = proxy ? proxy->mapToSource(index).row() : index.row();
+            if (row >= 0 && row < options_.size()) emit chosen(row);
+          });
 }
 
 void ComboPicker::set_options(const QStringList& options) {

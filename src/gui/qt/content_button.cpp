@@ -6,7 +6,9 @@ namespace nelvi::gui::qt {
 
 ContentButton::ContentButton(QWidget* parent) : QPushButton(parent) {}
 
-QSize ContentButton::sizeHint() const { return layout() ? layout()->totalSizeHint() : QPushButton::sizeHint(); }
+QSize ContentButton::sizeHint() const {
+  return layout() ? layout()->totalSizeHint() : QPushButton::sizeHint();
+}
 
 QSize ContentButton::minimumSizeHint() const {
   return layout() ? layout()->totalMinimumSize() : QPushButton::minimumSizeHint();

@@ -1,5 +1,6 @@
 #include "gui/qt/display_check.hpp"
 
+#include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -9,7 +10,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <string_view>
 
 namespace nelvi::gui::qt {
@@ -36,7 +36,8 @@ bool connect_unix(const std::string& path, bool abstract) {
   std::memcpy(addr.sun_path + offset, path.data(), path.size());
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
-  const auto len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size() + (abstract ? 0 : 1));
+  const auto len =
+      static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size() + (abstract ? 0 : 1));
   const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), len) == 0;
   ::close(fd);
   return ok;
@@ -61,7 +62,8 @@ bool connect_tcp(const std::string& host, int port) {
 
 // DISPLAY is [host]:number[.screen], or a socket path.
 bool x11_reachable(const std::string& display) {
-  if (display.starts_with('/')) return connect_unix(display.substr(0, display.rfind(':')), false) || connect_unix(display, false);
+  if (display.starts_with('/'))
+    return connect_unix(display.substr(0, display.rfind(':')), false) || connect_unix(display, false);
   const auto colon = display.rfind(':');
   if (colon == std::string::npos) return false;
   const std::string host = display.substr(0, colon);
@@ -97,7 +99,8 @@ std::optional<std::string> display_problem() {
     return std::string("cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
   std::string tried;
   if (wants_wayland && !wayland.empty()) tried = "Wayland display \"" + wayland + "\"";
-  if (wants_x11 && !x11.empty()) tried += (tried.empty() ? "" : " nor ") + std::string("X11 display \"") + x11 + "\"";
+  if (wants_x11 && !x11.empty())
+    tried += (tried.empty() ? "" : " nor ") + std::string("X11 display \"") + x11 + "\"";
   return "cannot open a window: cannot connect to " + tried;
 }
 

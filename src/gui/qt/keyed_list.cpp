@@ -5,7 +5,6 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
-
 #include <algorithm>
 
 #include "gui/qt/sizing.hpp"
@@ -90,7 +89,8 @@ void KeyedList::forget_rows() {
 }
 
 std::size_t KeyedList::realized_count() const {
-  return static_cast<std::size_t>(std::count_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.live != nullptr; }));
+  return static_cast<std::size_t>(
+      std::count_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.live != nullptr; }));
 }
 
 LiveNode* KeyedList::live_at(std::size_t index) const {
@@ -139,7 +139,8 @@ void KeyedList::watch_scroll_area() {
   area_ = found;
   viewport_ = found ? found->viewport() : nullptr;
   if (!area_) return;
-  scroll_connection_ = connect(area_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { refresh(); });
+  scroll_connection_ =
+      connect(area_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { refresh(); });
   viewport_->installEventFilter(this);
 }
 
@@ -217,7 +218,8 @@ void KeyedList::refresh() {
   for (int pass = 0; pass < 3; ++pass) {
     compute_tops();
     const QRect want = wanted_rect();
-    first = std::max<std::ptrdiff_t>(0, std::upper_bound(tops_.begin(), tops_.begin() + n, want.top()) - tops_.begin() - 1);
+    first = std::max<std::ptrdiff_t>(
+        0, std::upper_bound(tops_.begin(), tops_.begin() + n, want.top()) - tops_.begin() - 1);
     last = std::lower_bound(tops_.begin(), tops_.begin() + n, want.bottom()) - tops_.begin();
     bool changed = false;
     for (std::ptrdiff_t i = first; i < last; ++i) {
@@ -260,7 +262,12 @@ void KeyedList::content_changed() {
 void KeyedList::schedule_refresh() {
   if (refresh_pending_) return;
   refresh_pending_ = true;
-  QMetaObject::invokeMethod(this, [this] { if (refresh_pending_) refresh(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (refresh_pending_) refresh();
+      },
+      Qt::QueuedConnection);
 }
 
 QSize KeyedList::sizeHint() const {

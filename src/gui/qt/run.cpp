@@ -1,16 +1,16 @@
 #include "gui/qt/run.hpp"
 
-#include <QApplication>
-
-#include <cstdio>
 #include <unistd.h>
 
+#include <QApplication>
+#include <cstdio>
+
 #include "gui/allocator.hpp"
-#include "gui/terminal_text.hpp"
 #include "gui/qt/display_check.hpp"
 #include "gui/qt/session.hpp"
 #include "gui/qt/termination_signals.hpp"
 #include "gui/qt/window_setup.hpp"
+#include "gui/terminal_text.hpp"
 
 namespace nelvi::gui::qt {
 namespace {
@@ -26,8 +26,10 @@ void fatal_to_error(QtMsgType type, const QMessageLogContext& context, const QSt
     std::fflush(stderr);
     ::_exit(1);
   }
-  if (previous_handler) previous_handler(type, context, text);
-  else std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+  if (previous_handler)
+    previous_handler(type, context, text);
+  else
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
 }  // namespace

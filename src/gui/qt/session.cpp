@@ -11,8 +11,8 @@ namespace nelvi::gui::qt {
 namespace {
 
 // A job that fails yields no message, but still counts as done.
-asio::awaitable<std::optional<std::any>> guarded(std::function<asio::awaitable<std::any>(asio::any_io_executor)> run,
-                                                 asio::any_io_executor blocking) {
+asio::awaitable<std::optional<std::any>> guarded(
+    std::function<asio::awaitable<std::any>(asio::any_io_executor)> run, asio::any_io_executor blocking) {
   try {
     co_return co_await run(std::move(blocking));
   } catch (...) {
@@ -106,10 +106,14 @@ void Session::run(const UntypedCommand& task) {
   std::visit(
       [this](const auto& t) {
         using T = std::decay_t<decltype(t)>;
-        if constexpr (std::is_same_v<T, command::Focus>) applier_->focus(t.id);
-        else if constexpr (std::is_same_v<T, command::SelectAll>) applier_->select_all(t.id);
-        else if constexpr (std::is_same_v<T, command::Batch>) for (const auto& part : t.parts) run(part);
-        else if constexpr (std::is_same_v<T, command::Job>) start_job(t);
+        if constexpr (std::is_same_v<T, command::Focus>)
+          applier_->focus(t.id);
+        else if constexpr (std::is_same_v<T, command::SelectAll>)
+          applier_->select_all(t.id);
+        else if constexpr (std::is_same_v<T, command::Batch>)
+          for (const auto& part : t.parts) run(part);
+        else if constexpr (std::is_same_v<T, command::Job>)
+          start_job(t);
       },
       task.kind);
 }
@@ -117,20 +121,20 @@ void Session::run(const UntypedCommand& task) {
 void Session::start_job(const command::Job& job) {
   if (!job.run || !job.run->start) return;
   ++jobs_in_flight_;
-  runtime_->spawn<std::optional<std::any>>(guarded(job.run->start, runtime_->blocking()),
-                                           [this](std::optional<std::any> message) {
-                                             QMetaObject::invokeMethod(
-                                                 this, [this, message = std::move(message)]() mutable {
-                                                   job_done(std::move(message));
-                                                 },
-                                                 Qt::QueuedConnection);
-                                           });
+  runtime_->spawn<std::optional<std::any>>(
+      guarded(job.run->start, runtime_->blocking()), [this](std::optional<std::any> message) {
+        QMetaObject::invokeMethod(
+            this, [this, message = std::move(message)]() mutable { job_done(std::move(message)); },
+            Qt::QueuedConnection);
+      });
 }
 
 void Session::job_done(std::optional<std::any> message) {
   --jobs_in_flight_;
-  if (message) send(std::move(*message));
-  else finish_if_idle();
+  if (message)
+    send(std::move(*message));
+  else
+    finish_if_idle();
 }
 
 void Session::close_requested() {

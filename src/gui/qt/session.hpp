@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-
 #include <any>
 #include <deque>
 #include <functional>
@@ -10,9 +9,9 @@
 #include <string>
 
 #include "gui/program.hpp"
-#include "gui/runtime.hpp"
 #include "gui/qt/applier.hpp"
 #include "gui/qt/main_window.hpp"
+#include "gui/runtime.hpp"
 
 class QTimer;
 

@@ -2,7 +2,6 @@
 
 #include <QMargins>
 #include <Qt>
-
 #include <string>
 
 #include "gui/layout.hpp"

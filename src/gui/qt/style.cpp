@@ -7,7 +7,6 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QWidget>
-
 #include <algorithm>
 #include <utility>
 
@@ -38,8 +37,10 @@ class IndicatorStyle : public QProxyStyle {
       case PM_IndicatorWidth:
       case PM_IndicatorHeight:
       case PM_ExclusiveIndicatorWidth:
-      case PM_ExclusiveIndicatorHeight: return default_box_size;
-      default: return QProxyStyle::pixelMetric(metric, option, widget);
+      case PM_ExclusiveIndicatorHeight:
+        return default_box_size;
+      default:
+        return QProxyStyle::pixelMetric(metric, option, widget);
     }
   }
 
@@ -257,7 +258,8 @@ QPalette theme_palette(const Theme& theme) {
   set_both(palette, QPalette::HighlightedText, e.primary_text);
   set_both(palette, QPalette::Link, p.primary);
   set_both(palette, QPalette::LinkVisited, e.primary_strong);
-  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) set_disabled(palette, role, s[5]);
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    set_disabled(palette, role, s[5]);
   set_disabled(palette, QPalette::Base, s[1]);
   set_disabled(palette, QPalette::Button, s[1]);
   set_disabled(palette, QPalette::Highlight, s[4]);
@@ -280,10 +282,14 @@ void apply_theme(QApplication& app, const Theme& theme) {
 
 const char* role_name(ButtonRole role) {
   switch (role) {
-    case ButtonRole::Primary: return "primary";
-    case ButtonRole::Secondary: return "secondary";
-    case ButtonRole::Text: return "text";
-    case ButtonRole::Danger: return "danger";
+    case ButtonRole::Primary:
+      return "primary";
+    case ButtonRole::Secondary:
+      return "secondary";
+    case ButtonRole::Text:
+      return "text";
+    case ButtonRole::Danger:
+      return "danger";
   }
   return "primary";
 }

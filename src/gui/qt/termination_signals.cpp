@@ -1,11 +1,11 @@
 #include "gui/qt/termination_signals.hpp"
 
-#include <QSocketNotifier>
-
-#include <csignal>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <QSocketNotifier>
+#include <csignal>
 
 namespace nelvi::gui::qt {
 namespace {

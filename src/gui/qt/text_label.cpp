@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QTextLayout>
-
 #include <algorithm>
 #include <cmath>
 
@@ -34,7 +33,8 @@ int ceil_px(qreal v) { return static_cast<int>(std::ceil(v - 0.01)); }
 bool TextLabel::wraps() const { return wordWrap() && textFormat() == Qt::PlainText && !text().isEmpty(); }
 
 int TextLabel::text_height(int width) const {
-  if (measured_width_ == width && measured_text_ == text() && measured_font_ == font()) return measured_height_;
+  if (measured_width_ == width && measured_text_ == text() && measured_font_ == font())
+    return measured_height_;
   QTextLayout layout(text(), font());
   measured_height_ = ceil_px(lay_out(layout, std::max(width, 1), alignment()));
   measured_text_ = text();
@@ -82,8 +82,10 @@ void TextLabel::paintEvent(QPaintEvent* event) {
   QTextLayout layout(text(), font());
   const qreal height = lay_out(layout, std::max(area.width(), 1), alignment());
   qreal top = area.top();
-  if (alignment() & Qt::AlignVCenter) top += (area.height() - height) / 2;
-  else if (alignment() & Qt::AlignBottom) top += area.height() - height;
+  if (alignment() & Qt::AlignVCenter)
+    top += (area.height() - height) / 2;
+  else if (alignment() & Qt::AlignBottom)
+    top += area.height() - height;
   QPainter painter(this);
   painter.setPen(palette().color(foregroundRole()));
   layout.draw(&painter, QPointF(area.left(), top));

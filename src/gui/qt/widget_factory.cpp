@@ -6,13 +6,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QScrollArea>
+#include <QSignalBlocker>
 
 #include "gui/qt/aligning_box_layout.hpp"
 #include "gui/qt/combo_picker.hpp"
-#include "gui/qt/content_scroll_area.hpp"
 #include "gui/qt/content_button.hpp"
+#include "gui/qt/content_scroll_area.hpp"
 #include "gui/qt/keyed_list.hpp"
 #include "gui/qt/placeholder_line_edit.hpp"
 #include "gui/qt/sizing.hpp"
@@ -104,7 +104,8 @@ struct Creator {
     auto* picker = new ComboPicker;
     auto b = live.binding;
     QObject::connect(picker, &ComboPicker::chosen, picker, [b, send = send](int index) {
-      if (b->node && b->node->handlers->on_select) send(b->node->handlers->on_select(static_cast<std::size_t>(index)));
+      if (b->node && b->node->handlers->on_select)
+        send(b->node->handlers->on_select(static_cast<std::size_t>(index)));
     });
     QObject::connect(picker, &ComboPicker::typed, picker, [b](const QString& text) {
       const auto* combo = b->node ? std::get_if<ComboBox>(&b->node->widget) : nullptr;

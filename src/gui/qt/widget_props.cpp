@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QScrollArea>
+#include <QSignalBlocker>
 
 #include "gui/effective_length.hpp"
 #include "gui/qt/aligning_box_layout.hpp"
@@ -47,7 +47,8 @@ void set_line_edit(QLineEdit& edit, const std::string& placeholder, const Paddin
 QPixmap load_scaled(const Image& image) {
   QPixmap pixmap(qstr(image.path));
   if (pixmap.isNull()) return pixmap;  // missing or undecodable: an empty place
-  const bool fixed_w = image.width.kind == Length::Kind::Fixed, fixed_h = image.height.kind == Length::Kind::Fixed;
+  const bool fixed_w = image.width.kind == Length::Kind::Fixed,
+             fixed_h = image.height.kind == Length::Kind::Fixed;
   if (!fixed_w && !fixed_h) return pixmap;
   const int w = fixed_w ? pixels(image.width.pixels) : pixmap.width();
   const int h = fixed_h ? pixels(image.height.pixels) : pixmap.height();
@@ -115,9 +116,10 @@ struct PropsApplier {
       box->setChecked(c.checked);
     }
     // A style sheet of its own costs; the usual size needs none.
-    const QString sheet = pixels(c.box_size) == default_box_size
-                              ? QString()
-                              : QString("QCheckBox::indicator{width:%1px;height:%1px}").arg(pixels(c.box_size));
+    const QString sheet =
+        pixels(c.box_size) == default_box_size
+            ? QString()
+            : QString("QCheckBox::indicator{width:%1px;height:%1px}").arg(pixels(c.box_size));
     if (box->styleSheet() != sheet) box->setStyleSheet(sheet);
     apply_font(*box, c.text_size, ctx.default_text_size);
     apply_lengths(*box, c.width, shrink);

@@ -58,8 +58,10 @@ void setup_window(QWidget& window, const WindowSettings& settings) {
 
 void show_window(QWidget& window, const WindowSettings& settings) {
   if (!settings.visible) return;
-  if (settings.maximized) window.showMaximized();
-  else window.show();
+  if (settings.maximized)
+    window.showMaximized();
+  else
+    window.show();
 }
 
 }  // namespace nelvi::gui::qt

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
-
 #include <any>
 #include <memory>
 #include <string>

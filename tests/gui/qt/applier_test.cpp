@@ -1,3 +1,5 @@
+#include "gui/qt/applier.hpp"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -8,13 +10,11 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
-
 #include <vector>
 
-#include "gui/element.hpp"
-#include "gui/qt/applier.hpp"
-#include "gui/qt/keyed_list.hpp"
 #include "applied_window.hpp"
+#include "gui/element.hpp"
+#include "gui/qt/keyed_list.hpp"
 
 namespace nelvi::gui::qt {
 namespace {
@@ -112,10 +112,11 @@ TEST_F(AppliedTree, KeyedRowsKeepTheirInputStateWhenOthersGoOrMove) {
 
 TEST_F(AppliedTree, ButtonsShowTheirContentAndCarryAnAccessibleName) {
   render(row<Msg>({}, {
-      button<Msg>({.role = ButtonRole::Text, .accessible_name = "删除"}, text<Msg>({.content = "\uF1F8"}), Msg(1)),
-      button<Msg>({}, text<Msg>({.content = "确认"}), Msg(2)),
-      button<Msg>({}, text<Msg>({.content = "off"}), std::nullopt),
-  }));
+                          button<Msg>({.role = ButtonRole::Text, .accessible_name = "删除"},
+                                      text<Msg>({.content = "\uF1F8"}), Msg(1)),
+                          button<Msg>({}, text<Msg>({.content = "确认"}), Msg(2)),
+                          button<Msg>({}, text<Msg>({.content = "off"}), std::nullopt),
+                      }));
   show();
   auto buttons = window.findChildren<QPushButton*>();
   ASSERT_EQ(buttons.size(), 3);
@@ -202,7 +203,8 @@ int label_row_builds = 0;
 
 Element<Msg> label_row(const LabelRow& r) {
   ++label_row_builds;
-  return row<Msg>({.width = fill}, {text<Msg>({.content = std::to_string(r.number) + r.suffix, .width = fill})});
+  return row<Msg>({.width = fill},
+                  {text<Msg>({.content = std::to_string(r.number) + r.suffix, .width = fill})});
 }
 
 Element<Msg> lazy_rows(int count, const std::string& suffix) {

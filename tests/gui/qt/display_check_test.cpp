@@ -1,11 +1,11 @@
+#include "gui/qt/display_check.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
-
-#include "gui/qt/display_check.hpp"
 
 namespace nelvi::gui::qt {
 namespace {
@@ -18,13 +18,17 @@ class Environment {
       const char* old = std::getenv(name);
       saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
     }
-    if (value) ::setenv(name, value, 1);
-    else ::unsetenv(name);
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
   }
   ~Environment() {
     for (const auto& [name, value] : saved_) {
-      if (value) ::setenv(name.c_str(), value->c_str(), 1);
-      else ::unsetenv(name.c_str());
+      if (value)
+        ::setenv(name.c_str(), value->c_str(), 1);
+      else
+        ::unsetenv(name.c_str());
     }
   }
 
@@ -33,7 +37,11 @@ class Environment {
 };
 
 TEST(DisplayCheck, NoDisplayOrAnUnreachableOneIsAnError) {
-  struct Case { const char* display; const char* wayland; const char* needle; };
+  struct Case {
+    const char* display;
+    const char* wayland;
+    const char* needle;
+  };
   const Case cases[] = {
       {nullptr, nullptr, "no display"},
       {":987", nullptr, "X11 display \":987\""},

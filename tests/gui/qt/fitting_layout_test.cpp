@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-
 #include <string>
 #include <vector>
 
@@ -54,9 +53,10 @@ Element<Msg> word(const char* content, float width = 56) {
 // A page column with a margin of 80, centring its children, as the
 // task-editor page has it.
 Element<Msg> page(std::vector<Element<Msg>> children) {
-  return container<Msg>({.width = fill, .height = fill, .align_x = Alignment::Center},
-                        column<Msg>({.spacing = 20, .padding = 80, .width = fill, .align_x = Alignment::Center},
-                                    std::move(children)));
+  return container<Msg>(
+      {.width = fill, .height = fill, .align_x = Alignment::Center},
+      column<Msg>({.spacing = 20, .padding = 80, .width = fill, .align_x = Alignment::Center},
+                  std::move(children)));
 }
 
 TEST_F(FittingLayout, ARowShortOfRoomClosesItsGapsBeforeSqueezingItsChildren) {
@@ -67,7 +67,8 @@ TEST_F(FittingLayout, ARowShortOfRoomClosesItsGapsBeforeSqueezingItsChildren) {
   };
   render(page({row<Msg>({.spacing = 34, .width = fill}, {word("a"), word("b"), word("c"), word("d")})}));
   // Back and forth: each width lays the row out afresh.
-  for (const Case& c : {Case{500, 34}, Case{420, 12}, Case{400, 10}, Case{420, 12}, Case{420, 12}, Case{500, 34}}) {
+  for (const Case& c :
+       {Case{500, 34}, Case{420, 12}, Case{400, 10}, Case{420, 12}, Case{420, 12}, Case{500, 34}}) {
     SCOPED_TRACE(c.window_width);
     window.resize(c.window_width, 800);
     QCoreApplication::processEvents();

@@ -16,11 +16,11 @@ using Msg = int;
 // A page like the theme page: a filling row inside columns and containers
 // that centre their content.
 Element<Msg> page(bool wrapper_fills) {
-  auto inner = column<Msg>({.spacing = 15, .padding = 20, .width = wrapper_fills ? fill : shrink,
-                            .align_x = Alignment::Center},
-                           {row<Msg>({.spacing = 20, .width = fill},
-                                     {text<Msg>({.content = "label"}), space<Msg>({.width = 120, .height = 20})}),
-                            button<Msg>({}, text<Msg>({.content = "ok"}), 1)});
+  auto inner = column<Msg>(
+      {.spacing = 15, .padding = 20, .width = wrapper_fills ? fill : shrink, .align_x = Alignment::Center},
+      {row<Msg>({.spacing = 20, .width = fill},
+                {text<Msg>({.content = "label"}), space<Msg>({.width = 120, .height = 20})}),
+       button<Msg>({}, text<Msg>({.content = "ok"}), 1)});
   return container<Msg>({.width = fill, .height = fill, .align_x = Alignment::Center},
                         column<Msg>({.width = fill, .height = fill, .align_x = Alignment::Center},
                                     {container<Msg>({}, std::move(inner))}));

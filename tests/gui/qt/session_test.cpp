@@ -1,32 +1,35 @@
+#include "gui/qt/session.hpp"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QInputMethodEvent>
 #include <QTest>
 #include <QWindow>
-
-#include <chrono>
-
 #include <asio/post.hpp>
 #include <asio/steady_timer.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
+#include <chrono>
 
 #include "gui/job.hpp"
 #include "gui/qt/combo_picker.hpp"
-#include "gui/qt/session.hpp"
 #include "qt_app.hpp"
 
 namespace nelvi::gui::qt {
 namespace {
 
-struct Typed { std::string text; };
+struct Typed {
+  std::string text;
+};
 struct Submit {};
-struct Picked { int hour; };
+struct Picked {
+  int hour;
+};
 struct SwitchTheme {};
 struct Saved {};
 struct Save {};
@@ -44,7 +47,8 @@ struct State {
 Color muted(const Theme& t) { return t.strongest_background(); }
 
 Command<Msg> slow_save(int ms) {
-  std::function<asio::awaitable<int>(asio::any_io_executor)> job = [ms](asio::any_io_executor) -> asio::awaitable<int> {
+  std::function<asio::awaitable<int>(asio::any_io_executor)> job =
+      [ms](asio::any_io_executor) -> asio::awaitable<int> {
     asio::steady_timer timer(co_await asio::this_coro::executor, std::chrono::milliseconds(ms));
     co_await timer.async_wait(asio::use_awaitable);
     co_return 0;
@@ -61,7 +65,7 @@ Program<State, Msg> test_program() {
       s.rows.push_back(s.input);
       s.input.clear();
       return Command<Msg>::batch({Command<Msg>::focus("row-" + std::to_string(s.rows.size() - 1)),
-                               Command<Msg>::select_all("row-" + std::to_string(s.rows.size() - 1))});
+                                  Command<Msg>::select_all("row-" + std::to_string(s.rows.size() - 1))});
     }
     if (auto* p = std::get_if<Picked>(&m)) s.hour = p->hour;
     if (std::holds_alternative<SwitchTheme>(m)) s.dark = !s.dark;
@@ -74,13 +78,14 @@ Program<State, Msg> test_program() {
   };
   p.view = [](const State& s) {
     std::vector<Element<Msg>> children;
-    children.push_back(text_input<Msg>({.id = "new-task", .placeholder = "新任务...", .value = s.input},
-                                       [](std::string t) { return Msg(Typed{std::move(t)}); }, Msg(Submit{})));
+    children.push_back(text_input<Msg>(
+        {.id = "new-task", .placeholder = "新任务...", .value = s.input},
+        [](std::string t) { return Msg(Typed{std::move(t)}); }, Msg(Submit{})));
     for (std::size_t i = 0; i < s.rows.size(); ++i)
       children.push_back(text_input<Msg>({.id = "row-" + std::to_string(i), .value = s.rows[i]}, nullptr));
-    children.push_back(combo_box<Msg, int>(s.hours, {.placeholder = "小时"}, s.hour,
-                                           [](const int& h) { return std::to_string(h) + "时"; },
-                                           [](int h) { return Msg(Picked{h}); }));
+    children.push_back(combo_box<Msg, int>(
+        s.hours, {.placeholder = "小时"}, s.hour, [](const int& h) { return std::to_string(h) + "时"; },
+        [](int h) { return Msg(Picked{h}); }));
     children.push_back(text<Msg>({.content = "muted", .color = muted}));
     return column<Msg>({.spacing = 4, .padding = 10}, std::move(children));
   };
@@ -101,7 +106,8 @@ class SessionTest : public ::testing::Test {
       state = &s;
       return t;
     };
-    session = std::make_unique<Session>(erase(std::move(p)), Settings{}, [this](const Theme&) { ++themes_applied; });
+    session = std::make_unique<Session>(erase(std::move(p)), Settings{},
+                                        [this](const Theme&) { ++themes_applied; });
     session->start();
     session->window().activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&session->window()));
@@ -116,9 +122,12 @@ class SessionTest : public ::testing::Test {
   void type_ahead(const std::string& keys) {
     QWindow* w = session->window().windowHandle();
     for (char c : keys) {
-      if (c == '\n') QTest::keyClick(w, Qt::Key_Return);
-      else if (c == 'v') QTest::keyClick(w, Qt::Key_Down);
-      else QTest::keyClick(w, c);
+      if (c == '\n')
+        QTest::keyClick(w, Qt::Key_Return);
+      else if (c == 'v')
+        QTest::keyClick(w, Qt::Key_Down);
+      else
+        QTest::keyClick(w, c);
     }
   }
 
@@ -263,7 +272,7 @@ TEST_F(SessionTest, AComboChoiceSendsItsMessageAndTypingOnlyNarrows) {
   QTest::keyClicks(picker, "2");
   settle();
   EXPECT_EQ(picker->list()->completionCount(), 2);  // "12时", "23时"
-  EXPECT_FALSE(state->hour);  // typing chooses nothing
+  EXPECT_FALSE(state->hour);                        // typing chooses nothing
   EXPECT_EQ(state->hours.typed_text(), "2");
   QTest::keyClick(popup, Qt::Key_Down);
   QTest::keyClick(popup, Qt::Key_Down);

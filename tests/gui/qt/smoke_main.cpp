@@ -11,14 +11,20 @@ namespace {
 
 using namespace nelvi::gui;
 
-struct Typed { std::string text; };
-struct Toggled { std::size_t row; bool done; };
+struct Typed {
+  std::string text;
+};
+struct Toggled {
+  std::size_t row;
+  bool done;
+};
 struct Nothing {};
 using Msg = std::variant<Typed, Toggled, Nothing>;
 
 struct State {
   std::string input = "买牛奶";
-  std::vector<std::pair<std::string, bool>> tasks{{"写周报", false}, {"给植物浇水", true}, {"预约牙医", false}};
+  std::vector<std::pair<std::string, bool>> tasks{
+      {"写周报", false}, {"给植物浇水", true}, {"预约牙医", false}};
   ComboState<int> hours{{8, 9, 10, 11}};
 };
 
@@ -34,29 +40,33 @@ Element<Msg> view(const State& s) {
                                {text<Msg>({.content = std::to_string(i + 1) + "." + label, .width = fill}),
                                 button<Msg>({.role = ButtonRole::Danger, .accessible_name = "删除"},
                                             text<Msg>({.content = "X"}), Msg(Nothing{})),
-                                checkbox<Msg>({.checked = done}, [i](bool b) { return Msg(Toggled{i, b}); })}));
+                                checkbox<Msg>({.checked = done}, [i](bool b) {
+                                  return Msg(Toggled{i, b});
+                                })}));
   }
   return container<Msg>(
       {.width = fill, .height = fill, .padding = 20},
-      column<Msg>({.spacing = 12, .width = fill, .height = fill},
-                  {text<Msg>({.content = "奈维待办清单", .size = 28, .width = fill, .align_x = Alignment::Center}),
-                   text_input<Msg>({.id = "new-task", .placeholder = "新任务...", .value = s.input},
-                                   [](std::string t) { return Msg(Typed{std::move(t)}); }),
-                   row<Msg>({.spacing = 8},
-                            {button<Msg>({}, text<Msg>({.content = "所有任务"}), Msg(Nothing{})),
-                             button<Msg>({.role = ButtonRole::Text}, text<Msg>({.content = "待办"}), Msg(Nothing{})),
-                             button<Msg>({.role = ButtonRole::Secondary}, text<Msg>({.content = "已完成"}),
-                                         Msg(Nothing{}))}),
-                   toggler<Msg>({.label = "倒计时", .is_on = true, .width = fill}, [](bool) { return Msg(Nothing{}); }),
-                   row<Msg>({.spacing = 16}, {radio<Msg>({.label = "周", .selected = true}, Msg(Nothing{})),
-                                              radio<Msg>({.label = "月"}, Msg(Nothing{}))}),
-                   combo_box<Msg, int>(s.hours, {.placeholder = "小时"}, 9,
-                                       [](const int& h) { return std::to_string(h) + "时"; },
-                                       [](int) { return Msg(Nothing{}); }),
-                   container<Msg>({.width = fill, .padding = 10, .style = strip},
-                                  text<Msg>({.content = "您还没有完成一项任务...", .color = muted})),
-                   scrollable<Msg>({.height = fill},
-                                   keyed_column<Msg>({.spacing = 6, .width = fill}, std::move(rows)))}));
+      column<Msg>(
+          {.spacing = 12, .width = fill, .height = fill},
+          {text<Msg>({.content = "奈维待办清单", .size = 28, .width = fill, .align_x = Alignment::Center}),
+           text_input<Msg>({.id = "new-task", .placeholder = "新任务...", .value = s.input},
+                           [](std::string t) { return Msg(Typed{std::move(t)}); }),
+           row<Msg>({.spacing = 8},
+                    {button<Msg>({}, text<Msg>({.content = "所有任务"}), Msg(Nothing{})),
+                     button<Msg>({.role = ButtonRole::Text}, text<Msg>({.content = "待办"}), Msg(Nothing{})),
+                     button<Msg>({.role = ButtonRole::Secondary}, text<Msg>({.content = "已完成"}),
+                                 Msg(Nothing{}))}),
+           toggler<Msg>({.label = "倒计时", .is_on = true, .width = fill},
+                        [](bool) { return Msg(Nothing{}); }),
+           row<Msg>({.spacing = 16}, {radio<Msg>({.label = "周", .selected = true}, Msg(Nothing{})),
+                                      radio<Msg>({.label = "月"}, Msg(Nothing{}))}),
+           combo_box<Msg, int>(
+               s.hours, {.placeholder = "小时"}, 9, [](const int& h) { return std::to_string(h) + "时"; },
+               [](int) { return Msg(Nothing{}); }),
+           container<Msg>({.width = fill, .padding = 10, .style = strip},
+                          text<Msg>({.content = "您还没有完成一项任务...", .color = muted})),
+           scrollable<Msg>({.height = fill},
+                           keyed_column<Msg>({.spacing = 6, .width = fill}, std::move(rows)))}));
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
 #include "gui/qt/style.hpp"
-#include "gui/qt/qt_app.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +8,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
-
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "gui/qt/qt_app.hpp"
 
 namespace nelvi::gui::qt {
 namespace {
@@ -113,7 +113,8 @@ TEST_F(StyleTest, SwitchingThemeRecoloursLiveWidgets) {
   auto button = role_button(ButtonRole::Primary);
   button->show();
   const QColor light = centre_of(*button);
-  EXPECT_TRUE(close_to(light, to_qcolor(Theme::builtin(ThemeName::Light).palette.primary))) << describe(light);
+  EXPECT_TRUE(close_to(light, to_qcolor(Theme::builtin(ThemeName::Light).palette.primary)))
+      << describe(light);
 
   apply(ThemeName::CatppuccinMocha);
   const QColor mocha = centre_of(*button);

@@ -8,17 +8,16 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
-
 #include <string>
 #include <vector>
 
+#include "applied_window.hpp"
 #include "gui/element.hpp"
 #include "gui/qt/accessible_roles.hpp"
 #include "gui/qt/applier.hpp"
 #include "gui/qt/placeholder_line_edit.hpp"
 #include "gui/qt/text_label.hpp"
 #include "gui/qt/toggler_switch.hpp"
-#include "applied_window.hpp"
 
 namespace nelvi::gui::qt {
 namespace {
@@ -94,8 +93,11 @@ TEST_F(WidgetBehaviour, AFocusTaskGivesTheFocusWithoutSelectingTheDraft) {
 }
 
 TEST_F(WidgetBehaviour, ACentredEmptyInputShowsItsPlaceholderWhileFocused) {
-  render(column<Msg>({.width = fill}, {text_input<Msg>({.id = "new-task", .placeholder = "新任务...", .size = 24,
-                                                        .padding = 15, .align_x = Alignment::Center},
+  render(column<Msg>({.width = fill}, {text_input<Msg>({.id = "new-task",
+                                                        .placeholder = "新任务...",
+                                                        .size = 24,
+                                                        .padding = 15,
+                                                        .align_x = Alignment::Center},
                                                        [](std::string s) { return Msg(std::move(s)); })}));
   show();
   auto* edit = window.findChild<PlaceholderLineEdit*>("new-task");
@@ -114,9 +116,10 @@ TEST_F(WidgetBehaviour, ACentredEmptyInputShowsItsPlaceholderWhileFocused) {
 
 TEST_F(WidgetBehaviour, RadioButtonsAndTogglersCarryTheirOwnAccessibleRoles) {
   install_accessible_roles();
-  render(column<Msg>({}, {radio<Msg>({.label = "每周", .selected = true}, Msg(7)),
-                          toggler<Msg>({.label = "重复", .is_on = false}, [](bool on) { return Msg(on); }),
-                          checkbox<Msg>({.label = "每天", .checked = true}, [](bool on) { return Msg(on); })}));
+  render(
+      column<Msg>({}, {radio<Msg>({.label = "每周", .selected = true}, Msg(7)),
+                       toggler<Msg>({.label = "重复", .is_on = false}, [](bool on) { return Msg(on); }),
+                       checkbox<Msg>({.label = "每天", .checked = true}, [](bool on) { return Msg(on); })}));
   show();
   struct Case {
     QWidget* widget;
