@@ -4,6 +4,8 @@
 # "Mapped" is the window visible to the X server; "main page" is the first
 # moment the accessibility tree shows the new-task input and no loading
 # screen. Both programs run with accessibility on, so both pay for it.
+# Then the time and CPU until each process goes quiet, also beside the main
+# page's texts in plain Qt (bench/plain_page_window.cpp).
 set -euo pipefail
 build=$(cd "${1:-build-bench}" && pwd)
 reps=${NELVI_STARTUP_REPS:-7}
@@ -76,7 +78,7 @@ def quiet_env(homes):
 
 x = XServer()
 results = {}
-quiet = {"minimal window": [], "nelvi, 0 tasks": []}
+quiet = {"minimal window": [], "plain main page": [], "nelvi, 0 tasks": []}
 try:
     # The empty window: time to mapped.
     times, mem = [], None
@@ -97,6 +99,7 @@ try:
     # moment hits them alike.
     for _ in range(reps):
         for name, program in (("minimal window", os.path.join(build, "bench", "minimal_window")),
+                              ("plain main page", os.path.join(build, "bench", "plain_page_window")),
                               ("nelvi, 0 tasks", os.path.join(build, "src", "nelvi"))):
             homes = Homes()
             quiet[name].append(until_quiet([program], quiet_env(homes)))
