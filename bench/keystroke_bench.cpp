@@ -38,8 +38,8 @@ app::AppState state_with(int count) {
 // snapshot is still made.
 app::Environment bench_environment() {
   app::Environment env = app::Environment::real();
-  env.save_command = [](tasks::SavedState snapshot, tasks::SaveOptions) {
-    benchmark::DoNotOptimize(snapshot.tasks.data());
+  env.save_command = [](tasks::StateToSave snapshot, tasks::SaveOptions) {
+    benchmark::DoNotOptimize(snapshot.tasks.get());
     return gui::Command<app::Message>::none();
   };
   return env;

@@ -4,6 +4,8 @@
 # "Mapped" is the window visible to the X server; "main page" is the first
 # moment the accessibility tree shows the new-task input and no loading
 # screen. Both programs run with accessibility on, so both pay for it.
+# Then the time and CPU until each process goes quiet, also beside the main
+# page's texts in plain Qt (bench/plain_page_window.cpp).
 set -euo pipefail
 build=$(cd "${1:-build-bench}" && pwd)
 reps=${NELVI_STARTUP_REPS:-7}
@@ -40,8 +42,43 @@ def mapped(env, pid):
                          capture_output=True, text=True).stdout
     return bool(out.split())
 
+def cpu_seconds(pid):
+    """CPU time of every live thread of the process."""
+    total = 0
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except OSError:
+            pass
+    return total / 1e9
+
+def until_quiet(program, env, silence=0.5):
+    """(seconds from the start to the last CPU use before `silence` seconds
+    without any, CPU seconds used by then)."""
+    start = time.monotonic()
+    p = subprocess.Popen(program, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    last_use, used = start, 0.0
+    try:
+        while time.monotonic() - last_use < silence:
+            time.sleep(0.003)
+            now_used = cpu_seconds(p.pid)
+            if now_used - used > 0.0005:
+                last_use, used = time.monotonic(), now_used
+    finally:
+        p.kill(); p.wait()
+    return last_use - start, used
+
+def quiet_env(homes):
+    """Accessibility as on most desktops: available on the bus, not asked for."""
+    env = homes.apply(x.env())
+    for key in ("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QT_ACCESSIBILITY"):
+        env.pop(key, None)
+    return env
+
 x = XServer()
 results = {}
+quiet = {"minimal window": [], "plain main page": [], "nelvi, 0 tasks": []}
 try:
     # The empty window: time to mapped.
     times, mem = [], None
@@ -57,6 +94,16 @@ try:
         time.sleep(0.3); mem = memory(p.pid)
         p.kill(); p.wait(); homes.remove()
     results["minimal window"] = (statistics.median(times), None, mem)
+
+    # Until the process goes quiet: both programs take turns, so a busy
+    # moment hits them alike.
+    for _ in range(reps):
+        for name, program in (("minimal window", os.path.join(build, "bench", "minimal_window")),
+                              ("plain main page", os.path.join(build, "bench", "plain_page_window")),
+                              ("nelvi, 0 tasks", os.path.join(build, "src", "nelvi"))):
+            homes = Homes()
+            quiet[name].append(until_quiet([program], quiet_env(homes)))
+            homes.remove()
 
     nelvi_app.NELVI = os.path.join(build, "src", "nelvi")
     for n in (0, 1000, 10000):
@@ -83,4 +130,14 @@ print(f"{'program':<20}{'mapped ms':>10}{'ratio':>7}{'main page ms':>14}{'ratio'
 for name, (m, page, mem) in results.items():
     page_text = f"{page * 1000:14.0f}{page / base:7.2f}" if page is not None else f"{'-':>14}{'-':>7}"
     print(f"{name:<20}{m * 1000:10.0f}{m / base:7.2f}{page_text}{mem['VmRSS']:11d}{mem['VmHWM']:11d}")
+
+print()
+print(f"until the process goes quiet (no CPU use for 0.5 s), median of {reps} runs, accessibility not asked for")
+print(f"{'program':<20}{'quiet at ms':>12}{'ratio':>7}{'CPU ms':>8}{'ratio':>7}")
+base_at = statistics.median(r[0] for r in quiet["minimal window"])
+base_cpu = statistics.median(r[1] for r in quiet["minimal window"])
+for name, runs in quiet.items():
+    at = statistics.median(r[0] for r in runs)
+    cpu = statistics.median(r[1] for r in runs)
+    print(f"{name:<20}{at * 1000:12.0f}{at / base_at:7.2f}{cpu * 1000:8.0f}{cpu / base_cpu:7.2f}")
 PY

@@ -58,21 +58,38 @@ class DataHome {
   fs::path root_;
 };
 
+// A save after the task list changed: its JSON is written first.
 void BM_SaveState(benchmark::State& bench) {
   DataHome home;
   gui::Runtime runtime;
-  const auto snapshot = state_with(static_cast<std::size_t>(bench.range(0)));
+  const auto state = state_with(static_cast<std::size_t>(bench.range(0)));
   for (auto _ : bench) {
-    auto result = wait_for(runtime, tasks::save_state(snapshot, {.pause = false}, runtime.blocking()));
+    bench.PauseTiming();
+    auto snapshot = tasks::StateToSave::of(state);
+    bench.ResumeTiming();
+    auto result =
+        wait_for(runtime, tasks::save_state(std::move(snapshot), {.pause = false}, runtime.blocking()));
     if (!result.ok()) bench.SkipWithError("save failed");
   }
   bench.counters["file_bytes"] = static_cast<double>(fs::file_size(home.data_file()));
 }
 
+// A save of the same task list, as while the user types: only the text
+// around the tasks is new.
+void BM_SaveStateUnchangedTasks(benchmark::State& bench) {
+  DataHome home;
+  gui::Runtime runtime;
+  const auto snapshot = tasks::StateToSave::of(state_with(static_cast<std::size_t>(bench.range(0))));
+  for (auto _ : bench) {
+    auto result = wait_for(runtime, tasks::save_state(snapshot, {.pause = false}, runtime.blocking()));
+    if (!result.ok()) bench.SkipWithError("save failed");
+  }
+}
+
 void BM_LoadSavedState(benchmark::State& bench) {
   DataHome home;
   gui::Runtime runtime;
-  const auto snapshot = state_with(static_cast<std::size_t>(bench.range(0)));
+  const auto snapshot = tasks::StateToSave::of(state_with(static_cast<std::size_t>(bench.range(0))));
   if (!wait_for(runtime, tasks::save_state(snapshot, {.pause = false}, runtime.blocking())).ok()) {
     bench.SkipWithError("save failed");
     return;
@@ -85,6 +102,7 @@ void BM_LoadSavedState(benchmark::State& bench) {
 }
 
 BENCHMARK(BM_SaveState)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveStateUnchangedTasks)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadSavedState)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

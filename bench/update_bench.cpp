@@ -29,8 +29,8 @@ app::AppState state_with_tasks(std::size_t count) {
 // Saves that are counted and dropped; the snapshot is still made and freed.
 app::Environment counting_environment(std::size_t& saved_tasks) {
   app::Environment env = app::Environment::real();
-  env.save_command = [&saved_tasks](tasks::SavedState snapshot, tasks::SaveOptions) {
-    saved_tasks += snapshot.tasks.size();
+  env.save_command = [&saved_tasks](tasks::StateToSave snapshot, tasks::SaveOptions) {
+    saved_tasks += snapshot.tasks->tasks().size();
     return gui::Command<app::Message>::none();
   };
   return env;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -8,6 +9,7 @@
 #include "app/utc8_calendar.hpp"
 #include "gui/combo_state.hpp"
 #include "tasks/filter.hpp"
+#include "tasks/frozen_tasks.hpp"
 #include "tasks/repeat_type.hpp"
 #include "tasks/task.hpp"
 #include "tasks/theme_choice.hpp"
@@ -25,6 +27,9 @@ struct LoadedState {
   // Changes whenever the task list may have changed, so the view can tell
   // an unchanged list without walking it. Not saved.
   std::uint64_t tasks_revision = 0;
+  // The task list as the last save took it, shared by the saves for as long
+  // as the list stays equal to it. Not saved as such.
+  std::shared_ptr<const tasks::FrozenTasks> frozen_tasks;
 
   // Pages and saving.
   bool show_task_editor = false;

@@ -9,7 +9,7 @@
 
 namespace nelvi::app {
 
-gui::Command<Message> save_state_command(tasks::SavedState snapshot, tasks::SaveOptions options) {
+gui::Command<Message> save_state_command(tasks::StateToSave snapshot, tasks::SaveOptions options) {
   std::function<asio::awaitable<tasks::SaveResult>(asio::any_io_executor)> job =
       [snapshot = std::move(snapshot), options](asio::any_io_executor blocking) {
         return tasks::save_state(snapshot, options, std::move(blocking));

@@ -9,7 +9,7 @@
 #include "gui/command.hpp"
 #include "settings/app_settings.hpp"
 #include "settings/user_config.hpp"
-#include "tasks/saved_state.hpp"
+#include "tasks/state_to_save.hpp"
 #include "tasks/storage_results.hpp"
 
 namespace nelvi::app {
@@ -27,13 +27,13 @@ struct Environment {
   std::function<void(std::string_view line)> report;
   std::function<void(int status)> exit;
   // The save task on a snapshot that the task then owns.
-  std::function<gui::Command<Message>(tasks::SavedState snapshot, tasks::SaveOptions options)> save_command;
+  std::function<gui::Command<Message>(tasks::StateToSave snapshot, tasks::SaveOptions options)> save_command;
 
   // The system clock, the real settings and files, std::cerr and std::exit.
   static const Environment& real();
 };
 
 // The task that writes `snapshot` in the background and answers StateSaved.
-gui::Command<Message> save_state_command(tasks::SavedState snapshot, tasks::SaveOptions options);
+gui::Command<Message> save_state_command(tasks::StateToSave snapshot, tasks::SaveOptions options);
 
 }  // namespace nelvi::app

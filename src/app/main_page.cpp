@@ -54,10 +54,24 @@ El filter_buttons(tasks::Filter current) {
   return gui::row<Message>({.spacing = 10}, std::move(buttons));
 }
 
+// What the counter counts: as with the list, the revision stands for the
+// tasks, read through the pointer.
+struct CounterInputs {
+  std::uint64_t revision = 0;
+  const tasks::TaskList* tasks = nullptr;
+  friend bool operator==(const CounterInputs&, const CounterInputs&) = default;
+};
+
+El counter(const CounterInputs& in) {
+  return gui::text<Message>({.content = counter_text(*in.tasks), .width = gui::fill});
+}
+
 El controls(const LoadedState& state) {
   std::vector<El> children;
   children.reserve(2);
-  children.push_back(gui::text<Message>({.content = counter_text(state.tasks), .width = gui::fill}));
+  // Lazy, so a key typed into the new-task input does not count the tasks.
+  children.push_back(
+      gui::lazy<Message>(gui::Key{}, CounterInputs{state.tasks_revision, &state.tasks}, counter));
   children.push_back(filter_buttons(state.filter));
   return gui::row<Message>({.spacing = 20, .width = gui::fill, .align_y = gui::Alignment::Center},
                            std::move(children));

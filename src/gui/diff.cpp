@@ -30,9 +30,11 @@ class Differ {
 
  private:
   void child(const Node& before, const Node& after, Path& path, std::size_t index, bool keyed_row = false) {
-    if (before.lazy && after.lazy && before.key == after.key) {
-      if (before.lazy == after.lazy || before.lazy->same_inputs(*after.lazy)) {
-        after.lazy->adopt(*before.lazy);
+    const Lazy* before_lazy = lazy_of(before);
+    const Lazy* after_lazy = lazy_of(after);
+    if (before_lazy && after_lazy && before.key == after.key) {
+      if (before_lazy == after_lazy || before_lazy->same_inputs(*after_lazy)) {
+        after_lazy->adopt(*before_lazy);
         return;
       }
       // A row without widgets is built from its new node when it is shown.

@@ -276,7 +276,7 @@ template <class Msg, class Inputs>
 Element<Msg> lazy(Key key, Inputs inputs, Element<Msg> (*build)(const Inputs&)) {
   Node node;
   node.key = key;
-  node.lazy = std::make_shared<const detail::LazyOf<Msg, Inputs>>(key, std::move(inputs), build);
+  node.widget = Deferred{std::make_shared<const detail::LazyOf<Msg, Inputs>>(key, std::move(inputs), build)};
   return Element<Msg>(std::move(node));
 }
 

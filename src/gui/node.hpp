@@ -25,8 +25,18 @@ struct KeyHash {
   }
 };
 
+class Lazy;
+
+// The widget of a lazy node, which stands for a subtree built on demand. It
+// shares the place of the other widgets, so lazy nodes cost the tree's
+// plain nodes nothing; a resolved tree holds none.
+struct Deferred {
+  std::shared_ptr<const Lazy> lazy;
+  friend bool operator==(const Deferred& a, const Deferred& b) { return a.lazy == b.lazy; }
+};
+
 using Widget = std::variant<Container, Column, Row, KeyedColumn, Text, TextInput, Button, Checkbox, Toggler,
-                            Radio, ComboBox, Scrollable, Space, Image>;
+                            Radio, ComboBox, Scrollable, Space, Image, Deferred>;
 
 // What a widget does on user events. The message type is erased here; the
 // typed Element above it guarantees what each std::any holds.
@@ -110,28 +120,39 @@ class Lazy {
 
 // One widget of the tree with its children. Containers, buttons and
 // scrollables have one child; columns and rows any number. A lazy node holds
-// only its key and `lazy`; what it stands for is `resolved(node)`.
+// only its key and a `Deferred` widget; what it stands for is
+// `resolved(node)`.
 struct Node {
   Widget widget;
   std::vector<Node> children;
   Key key;  // used for the children of a keyed column
   HandlerSlot handlers;
-  std::shared_ptr<const Lazy> lazy = nullptr;
 
   // Equal properties, keys and children; handlers are not compared (they are
   // rebound on every render, whatever they are).
   friend bool operator==(const Node& a, const Node& b);
 };
 
+// What a lazy node builds its subtree with; null for any other node.
+inline const Lazy* lazy_of(const Node& node) {
+  const auto* deferred = std::get_if<Deferred>(&node.widget);
+  return deferred ? deferred->lazy.get() : nullptr;
+}
+
 // The node that `node` stands for: itself, or a lazy node's built subtree.
-inline const Node& resolved(const Node& node) { return node.lazy ? node.lazy->node() : node; }
+inline const Node& resolved(const Node& node) {
+  const Lazy* lazy = lazy_of(node);
+  return lazy ? lazy->node() : node;
+}
 
 // Lazy nodes with equal inputs are equal without being built; the one not
 // built takes the other's subtree, so the next render need not build it.
 inline bool operator==(const Node& a, const Node& b) {
   if (!(a.key == b.key)) return false;
-  if (a.lazy && b.lazy && (a.lazy == b.lazy || a.lazy->same_inputs(*b.lazy))) {
-    a.lazy->adopt(*b.lazy);
+  const Lazy* x_lazy = lazy_of(a);
+  const Lazy* y_lazy = lazy_of(b);
+  if (x_lazy && y_lazy && (x_lazy == y_lazy || x_lazy->same_inputs(*y_lazy))) {
+    x_lazy->adopt(*y_lazy);
     return true;
   }
   const Node& x = resolved(a);
@@ -142,7 +163,7 @@ inline bool operator==(const Node& a, const Node& b) {
 inline const Node& Lazy::node() const {
   if (!built_) {
     Node made = build();
-    built_ = std::make_shared<const Node>(made.lazy ? resolved(made) : std::move(made));
+    built_ = std::make_shared<const Node>(lazy_of(made) ? resolved(made) : std::move(made));
   }
   return *built_;
 }

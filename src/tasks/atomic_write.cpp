@@ -28,7 +28,7 @@ bool take_rules(int fd, const FileRules& rules) {
 
 ReplaceOutcome fill_and_install(int fd, const std::filesystem::path& temp,
                                 const std::filesystem::path& target, const std::optional<FileRules>& existing,
-                                std::string_view text) {
+                                TextPieces text) {
   if (existing && !take_rules(fd, *existing)) return ReplaceOutcome::CannotKeepRules;
   if (!write_all(fd, text)) return ReplaceOutcome::Failed;
   if (::fsync(fd) != 0) return ReplaceOutcome::Failed;
@@ -39,7 +39,7 @@ ReplaceOutcome fill_and_install(int fd, const std::filesystem::path& temp,
 }  // namespace
 
 ReplaceOutcome replace_file_atomically(const std::filesystem::path& target,
-                                       const std::optional<FileRules>& existing, std::string_view text) {
+                                       const std::optional<FileRules>& existing, TextPieces text) {
   // A replacement starts private and gets the old file's bits before it
   // holds any text.
   auto temp = create_temp_beside(target, existing ? 0600 : 0666);

@@ -4,7 +4,8 @@
 
 #include <filesystem>
 #include <optional>
-#include <string_view>
+
+#include "tasks/file_io.hpp"
 
 namespace nelvi::tasks {
 
@@ -30,6 +31,6 @@ enum class ReplaceOutcome {
 // Unless it reports `Replaced` the old file is untouched and the temporary
 // file is gone.
 ReplaceOutcome replace_file_atomically(const std::filesystem::path& target,
-                                       const std::optional<FileRules>& existing, std::string_view text);
+                                       const std::optional<FileRules>& existing, TextPieces text);
 
 }  // namespace nelvi::tasks

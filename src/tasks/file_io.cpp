@@ -36,6 +36,23 @@ bool read_to_end(int fd, std::string& out, std::size_t expected_size) {
   return true;
 }
 
+bool write_piece(int fd, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd ready{fd, POLLOUT, 0};
+      int polled = ::poll(&ready, 1, kStallLimitMs);
+      if (polled < 0 && errno == EINTR) continue;
+      if (polled <= 0 || !(ready.revents & POLLOUT)) return false;
+      continue;
+    }
+    if (n <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
 }  // namespace
 
 FileRead read_whole_file(const std::filesystem::path& path) {
@@ -77,20 +94,9 @@ std::optional<std::filesystem::path> follow_symlinks(const std::filesystem::path
   return std::nullopt;
 }
 
-bool write_all(int fd, std::string_view text) {
-  while (!text.empty()) {
-    ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd ready{fd, POLLOUT, 0};
-      int polled = ::poll(&ready, 1, kStallLimitMs);
-      if (polled < 0 && errno == EINTR) continue;
-      if (polled <= 0 || !(ready.revents & POLLOUT)) return false;
-      continue;
-    }
-    if (n <= 0) return false;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
+bool write_all(int fd, TextPieces text) {
+  for (const auto piece : text)
+    if (!write_piece(fd, piece)) return false;
   return true;
 }
 

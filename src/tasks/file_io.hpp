@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,10 +26,14 @@ bool create_parent_directories(const std::filesystem::path& path);
 // followed; `path` itself when it is no link. Nothing on a link loop.
 std::optional<std::filesystem::path> follow_symlinks(const std::filesystem::path& path);
 
+// A text written as its pieces one after another, so that a large piece
+// shared between writes is never copied into one string first.
+using TextPieces = std::span<const std::string_view>;
+
 // Writes all of `text` to `fd`. A descriptor that would block (a FIFO
 // opened without blocking) is waited on while its reader keeps taking bytes;
 // one that takes nothing for a while fails the write.
-bool write_all(int fd, std::string_view text);
+bool write_all(int fd, TextPieces text);
 
 // Flushes the directory entry changes in `directory` to disk.
 void sync_directory(const std::filesystem::path& directory);

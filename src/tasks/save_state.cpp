@@ -1,8 +1,10 @@
 // The save, step by step: serialise, locate, create the directory, write,
 // pause. Every failure reports at once; only a written file pauses.
+#include <array>
 #include <asio/steady_timer.hpp>
 #include <asio/this_coro.hpp>
 #include <chrono>
+#include <string_view>
 
 #include "tasks/blocking_job.hpp"
 #include "tasks/data_file_path.hpp"
@@ -29,11 +31,11 @@ asio::awaitable<void> pause_after_write() {
 
 // Jobs are named locals rather than temporaries inside the co_await
 // expressions: g++ 12 destroys such temporaries twice.
-asio::awaitable<SaveResult> save_state(SavedState snapshot, SaveOptions options,
+asio::awaitable<SaveResult> save_state(StateToSave snapshot, SaveOptions options,
                                        asio::any_io_executor blocking) {
-  auto text = saved_state_to_json(snapshot);
+  auto head = data_file_head(snapshot);
   // The path only names the file in the report; nothing on disk is touched.
-  if (!text) co_return failed(SaveError::Format, data_file_path(), "the tasks cannot be written as JSON");
+  if (!head) co_return failed(SaveError::Format, data_file_path(), "the tasks cannot be written as JSON");
   const auto path = data_file_path();
 
   auto create_directory = [path] { return run_step([&] { return create_parent_directories(path); }); };
@@ -41,7 +43,11 @@ asio::awaitable<SaveResult> save_state(SavedState snapshot, SaveOptions options,
   if (!directory.ok)
     co_return failed(SaveError::WriteFailed, path, directory.reason("cannot create its folder"));
 
-  auto write = [path, text = std::move(*text), set_aside = options.set_aside_existing] {
+  // The tasks' JSON is made by the first save of an unchanged list, in its
+  // write job, and only written out again by the saves after it.
+  auto write = [path, head = std::move(*head), tasks = std::move(snapshot.tasks),
+                set_aside = options.set_aside_existing] {
+    const std::array<std::string_view, 3> text{head, tasks->json(), data_file_tail};
     return run_step([&] { return write_data_file(path, text, set_aside); });
   };
   auto written = co_await run_blocking_job(blocking, std::move(write), StepOutcome{});

@@ -26,6 +26,10 @@ struct SavedState {
 // seconds part, which has no written form.
 std::optional<std::string> saved_state_to_json(const SavedState& state);
 
+// The value of the data file's "tasks" member for `tasks`, from its opening
+// bracket to its closing one, at the indentation the file gives it.
+std::string tasks_json(const TaskList& tasks);
+
 // The state the text holds, or no value when the text is refused.
 std::optional<SavedState> saved_state_from_json(std::string_view text);
 

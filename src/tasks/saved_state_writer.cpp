@@ -2,6 +2,7 @@
 // fixed, so the keys with their indentation are written as whole literals.
 #include "tasks/json_string.hpp"
 #include "tasks/saved_state.hpp"
+#include "tasks/state_to_save.hpp"
 #include "tasks/text_buffer.hpp"
 
 namespace nelvi::tasks {
@@ -88,46 +89,61 @@ void put_task(TextBuffer& out, const Task& task) {
 
 // Close to the written size, so a large list is not copied while it grows:
 // a task without day set members takes about 330 bytes besides its text.
-std::size_t estimated_size(const SavedState& state) {
-  std::size_t size = 512 + max_json_string_size(state.input_value.size());
-  for (const auto& task : state.tasks)
+std::size_t estimated_size(const TaskList& tasks) {
+  std::size_t size = 16;
+  for (const auto& task : tasks)
     size += 340 + task.description.size() +
             (day_member_room - 2) * (task.days_of_week.size() + task.days_of_month.size());
   return size;
 }
 
-}  // namespace
-
-std::optional<std::string> saved_state_to_json(const SavedState& state) {
+std::optional<std::string> head_text(ThemeChoice theme, const Timestamp& timestamp_value,
+                                     std::string_view input_value, Filter filter) {
   std::string timestamp;
-  if (!state.timestamp.append_to(timestamp)) return std::nullopt;
+  if (!timestamp_value.append_to(timestamp)) return std::nullopt;
 
-  TextBuffer out(estimated_size(state));
-  out.make_room(512 + max_json_string_size(state.input_value.size()));
+  TextBuffer out(512 + max_json_string_size(input_value.size()));
   out.put("{\n  \"selected_theme\": \"");
-  out.put(stored_name(state.selected_theme));
+  out.put(stored_name(theme));
   out.put("\",\n  \"timestamp\": \"");
   out.put(timestamp);
   out.put("\",\n  \"input_value\": ");
-  put_json_string(out, state.input_value);
+  put_json_string(out, input_value);
   out.put(",\n  \"filter\": \"");
-  out.put(stored_name(state.filter));
+  out.put(stored_name(filter));
   out.put("\",\n  \"tasks\": ");
-  if (state.tasks.empty()) {
-    out.put("[]");
-  } else {
-    out.put('[');
-    for (std::size_t i = 0; i < state.tasks.size(); ++i) {
-      out.make_room(2);
-      out.put(i == 0 ? "\n" : ",\n");
-      put_task(out, state.tasks[i]);
-    }
-    out.make_room(8);
-    out.put("\n  ]");
-  }
-  out.make_room(2);
-  out.put("\n}");
   return std::move(out).take();
+}
+
+}  // namespace
+
+std::string tasks_json(const TaskList& tasks) {
+  if (tasks.empty()) return "[]";
+  TextBuffer out(estimated_size(tasks));
+  out.make_room(1);
+  out.put('[');
+  for (std::size_t i = 0; i < tasks.size(); ++i) {
+    out.make_room(2);
+    out.put(i == 0 ? "\n" : ",\n");
+    put_task(out, tasks[i]);
+  }
+  out.make_room(4);
+  out.put("\n  ]");
+  return std::move(out).take();
+}
+
+std::optional<std::string> data_file_head(const StateToSave& state) {
+  return head_text(state.selected_theme, state.timestamp, state.input_value, state.filter);
+}
+
+std::optional<std::string> saved_state_to_json(const SavedState& state) {
+  auto text = head_text(state.selected_theme, state.timestamp, state.input_value, state.filter);
+  if (!text) return std::nullopt;
+  const auto tasks = tasks_json(state.tasks);
+  text->reserve(text->size() + tasks.size() + data_file_tail.size());
+  text->append(tasks);
+  text->append(data_file_tail);
+  return text;
 }
 
 }  // namespace nelvi::tasks

@@ -3,7 +3,7 @@
 #include <asio/any_io_executor.hpp>
 #include <asio/awaitable.hpp>
 
-#include "tasks/saved_state.hpp"
+#include "tasks/state_to_save.hpp"
 #include "tasks/storage_results.hpp"
 
 namespace nelvi::tasks {
@@ -14,7 +14,7 @@ asio::awaitable<LoadOutcome> load_saved_state(asio::any_io_executor blocking);
 
 // Writes `snapshot` to the data file, then pauses 500 ms after a successful
 // write before it reports.
-asio::awaitable<SaveResult> save_state(SavedState snapshot, SaveOptions options,
+asio::awaitable<SaveResult> save_state(StateToSave snapshot, SaveOptions options,
                                        asio::any_io_executor blocking);
 
 }  // namespace nelvi::tasks

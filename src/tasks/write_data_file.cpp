@@ -17,7 +17,7 @@ namespace nelvi::tasks {
 namespace {
 
 bool write_regular_file(const std::filesystem::path& target, int fd, const struct stat& info,
-                        std::string_view text) {
+                        TextPieces text) {
   // A replacement would be a new file that the other names do not share.
   if (info.st_nlink > 1) return write_in_place(fd, text);
   const FileRules rules{info.st_uid, info.st_gid, info.st_mode};
@@ -34,7 +34,7 @@ bool write_regular_file(const std::filesystem::path& target, int fd, const struc
 
 }  // namespace
 
-bool write_data_file(const std::filesystem::path& path, std::string_view text, bool set_aside_existing) {
+bool write_data_file(const std::filesystem::path& path, TextPieces text, bool set_aside_existing) {
   const auto target = follow_symlinks(path);
   if (!target) return false;
   // Opened for writing without truncating: whether the process may write

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <filesystem>
-#include <string_view>
+
+#include "tasks/file_io.hpp"
 
 namespace nelvi::tasks {
 
@@ -16,6 +17,6 @@ namespace nelvi::tasks {
 // - with `set_aside_existing` a regular file is first moved to a new name.
 // After a successful write, temporary files of writers that ended are
 // removed. True when the whole text was written.
-bool write_data_file(const std::filesystem::path& path, std::string_view text, bool set_aside_existing);
+bool write_data_file(const std::filesystem::path& path, TextPieces text, bool set_aside_existing);
 
 }  // namespace nelvi::tasks

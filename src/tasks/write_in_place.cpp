@@ -44,7 +44,7 @@ class SigpipeHeldBack {
 
 }  // namespace
 
-bool write_in_place(int fd, std::string_view text) {
+bool write_in_place(int fd, TextPieces text) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) return false;
   if (!S_ISREG(info.st_mode)) {

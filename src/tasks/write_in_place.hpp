@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string_view>
+#include "tasks/file_io.hpp"
 
 namespace nelvi::tasks {
 
@@ -8,6 +8,6 @@ namespace nelvi::tasks {
 // a regular file is truncated, written and flushed, and keeps its links,
 // owner, group and permissions; a device or FIFO just takes the bytes. A
 // failure part-way leaves the file's content open.
-bool write_in_place(int fd, std::string_view text);
+bool write_in_place(int fd, TextPieces text);
 
 }  // namespace nelvi::tasks

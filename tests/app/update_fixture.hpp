@@ -42,7 +42,7 @@ inline settings::AppSettings fake_settings() {
 }
 
 struct RecordedSave {
-  tasks::SavedState snapshot;
+  tasks::StateToSave snapshot;
   tasks::SaveOptions options;
 };
 
@@ -67,7 +67,7 @@ struct FakeWorld {
         .report = [this](std::string_view line) { reports.emplace_back(line); },
         .exit = [this](int status) { exits.push_back(status); },
         .save_command =
-            [this](tasks::SavedState snapshot, tasks::SaveOptions options) {
+            [this](tasks::StateToSave snapshot, tasks::SaveOptions options) {
               saves.push_back({std::move(snapshot), options});
               return recorded_save_command();
             },

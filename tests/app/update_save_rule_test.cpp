@@ -76,7 +76,8 @@ TEST(SaveRule, ChangesDuringOneSaveLeadToExactlyOneMoreSave) {
 }
 
 TEST(SaveRule, TheRealSaveIsOneBackgroundJob) {
-  EXPECT_EQ(gui::describe(save_state_command(tasks::SavedState{}, tasks::SaveOptions{})), Follow{"job save"});
+  EXPECT_EQ(gui::describe(save_state_command(tasks::StateToSave::of({}), tasks::SaveOptions{})),
+            Follow{"job save"});
 }
 
 TEST(SaveRule, AFailedSaveIsNotRetriedUntilTheNextMessage) {
@@ -163,11 +164,36 @@ TEST(SaveRule, TheSnapshotHoldsTasksBeingEditedAndIsTheSavesOwn) {
   d.save_done();
   ASSERT_EQ(d.world.saves.size(), 2u);
   const auto& snapshot = d.world.saves.back().snapshot;
-  EXPECT_EQ(snapshot.tasks, d.loaded().tasks);
-  EXPECT_EQ(snapshot.tasks.at(0).edit_state, tasks::TaskEditState::Editing);
+  EXPECT_EQ(snapshot.tasks->tasks(), d.loaded().tasks);
+  EXPECT_EQ(snapshot.tasks->tasks().at(0).edit_state, tasks::TaskEditState::Editing);
 
   d.send(ForTask{0, row::EditText{"renamed"}});
-  EXPECT_EQ(snapshot.tasks.at(0).description, "draft");
+  EXPECT_EQ(snapshot.tasks->tasks().at(0).description, "draft");
+}
+
+TEST(SaveRule, SavesShareOneCopyOfTheTasksUntilTheListChanges) {
+  Driver d;
+  d.load_failed();
+  d.send(InputEdited{"buy milk"});
+  d.send(AddTask{});
+  d.save_done();
+  d.send(InputEdited{"a"});
+  d.save_done();
+  d.send(InputEdited{"ab"});
+  d.save_done();
+  ASSERT_EQ(d.world.saves.size(), 4u);
+  const auto& saves = d.world.saves;
+  EXPECT_NE(saves[0].snapshot.tasks, saves[1].snapshot.tasks) << "the task was added in between";
+  EXPECT_EQ(saves[1].snapshot.tasks, saves[2].snapshot.tasks) << "typing leaves the tasks alone";
+  EXPECT_EQ(saves[2].snapshot.tasks, saves[3].snapshot.tasks);
+
+  // A change the revision never heard of still reaches the next save.
+  d.loaded().tasks.at(0).description = "buy bread";
+  d.send(InputEdited{"abc"});
+  d.save_done();
+  ASSERT_EQ(d.world.saves.size(), 5u);
+  EXPECT_EQ(d.world.saves[4].snapshot.tasks->tasks(), d.loaded().tasks);
+  EXPECT_EQ(saves[3].snapshot.tasks->tasks().at(0).description, "buy milk") << "earlier saves keep theirs";
 }
 
 TEST(SaveRule, ABrokenFileIsSetAsideByTheFirstSaveThatSucceeds) {

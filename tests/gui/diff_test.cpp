@@ -275,7 +275,7 @@ TEST(Diff, AnUnchangedLazyRowIsNotBuiltAgainAndHandsOnItsSubtree) {
   EXPECT_EQ(lazy_builds, 2) << "only the changed row, before and after";
   const auto& rows = after.children[0].children;
   EXPECT_EQ(&resolved(rows[1]), &shown_row) << "the equal row took the built subtree";
-  EXPECT_FALSE(rows[0].lazy->built()) << "a row nobody built stays unbuilt";
+  EXPECT_FALSE(lazy_of(rows[0])->built()) << "a row nobody built stays unbuilt";
 }
 
 TEST(Diff, LazyRowsWithoutWidgetsGiveNoStepsAndAreNotBuilt) {

@@ -10,6 +10,7 @@ import subprocess
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 from xsession import request_close, wait_for
 
@@ -139,12 +140,21 @@ class Nelvi:
         """Every showing widget, in tree order."""
         found = []
 
+        # An object can go between its parent's listing and the question put
+        # to it, as when a page is replaced: it is no longer on screen.
         def walk(node):
-            for i in range(node.childCount):
-                child = node.getChildAtIndex(i)
-                if child is None:
+            try:
+                count = node.childCount
+            except GLib.GError:
+                return
+            for i in range(count):
+                try:
+                    child = node.getChildAtIndex(i)
+                    widget = None if child is None else Widget(child)
+                except GLib.GError:
                     continue
-                widget = Widget(child)
+                if widget is None:
+                    continue
                 if widget.showing:
                     found.append(widget)
                     walk(child)

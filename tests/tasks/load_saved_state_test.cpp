@@ -59,7 +59,8 @@ TEST_F(LoadSavedStateTest, ADirectoryOrAFifoAtThePathIsAFailedRead) {
 TEST_F(LoadSavedStateTest, ReadsBackWhatASaveWrote) {
   const auto state = sample_state(3);
   ASSERT_TRUE(
-      run_to_completion(runtime_, save_state(state, {.pause = false}, runtime_.blocking())).value.ok());
+      run_to_completion(runtime_, save_state(StateToSave::of(state), {.pause = false}, runtime_.blocking()))
+          .value.ok());
   const auto outcome = load();
   const auto* loaded = std::get_if<SavedState>(&outcome.result);
   ASSERT_NE(loaded, nullptr);

@@ -8,7 +8,8 @@ namespace {
 class SaveFailureReasonTest : public StorageTest {
  protected:
   SaveResult save(SavedState state) {
-    return run_to_completion(runtime_, save_state(std::move(state), {.pause = false}, runtime_.blocking()))
+    return run_to_completion(
+               runtime_, save_state(StateToSave::of(std::move(state)), {.pause = false}, runtime_.blocking()))
         .value;
   }
 };

@@ -28,7 +28,8 @@ using std::chrono::milliseconds;
 class SaveStateTest : public StorageTest {
  protected:
   Completed<SaveResult> save(SavedState state, SaveOptions options = {}) {
-    return run_to_completion(runtime_, save_state(std::move(state), options, runtime_.blocking()));
+    return run_to_completion(runtime_,
+                             save_state(StateToSave::of(std::move(state)), options, runtime_.blocking()));
   }
 
   // Everything in the data directory except the data file: temporary files
@@ -51,6 +52,19 @@ TEST_F(SaveStateTest, CreatesTheMissingDirectoriesAndWritesTheWholeText) {
   EXPECT_EQ(permission_bits(data_dir_), 0750u);
   EXPECT_EQ(permission_bits(data_file_), 0640u);
   EXPECT_TRUE(stray_names().empty());
+}
+
+TEST_F(SaveStateTest, SavesThatShareOneTaskListEachWriteTheirOwnText) {
+  auto state = sample_state(3);
+  auto snapshot = StateToSave::of(state);
+  for (const char* typed : {"a", "ab", "写周报"}) {
+    state.input_value = snapshot.input_value = typed;
+    ++state.timestamp.second;
+    ++snapshot.timestamp.second;
+    ASSERT_TRUE(
+        run_to_completion(runtime_, save_state(snapshot, {.pause = false}, runtime_.blocking())).value.ok());
+    EXPECT_EQ(read_file(data_file_), saved_state_to_json(state).value()) << typed;
+  }
 }
 
 TEST_F(SaveStateTest, SavesAnEmptyTaskListLikeAnyOther) {

@@ -163,7 +163,8 @@ void KeyedList::drop(Row& row) {
 }
 
 bool KeyedList::measure(Row& row, int width) {
-  std::shared_ptr<const Node> shown = row.node->lazy ? row.node->lazy->shared_node() : nullptr;
+  const Lazy* lazy = lazy_of(*row.node);
+  std::shared_ptr<const Node> shown = lazy ? lazy->shared_node() : nullptr;
   if (shown && shown == row.measured && width == row.measured_width && row.height >= 0) return false;
   QWidget* w = row.live->widget;
   // Only a shown widget has its style applied, and so its final size.

@@ -32,15 +32,48 @@ int ceil_px(qreal v) { return static_cast<int>(std::ceil(v - 0.01)); }
 
 bool TextLabel::wraps() const { return wordWrap() && textFormat() == Qt::PlainText && !text().isEmpty(); }
 
-int TextLabel::text_height(int width) const {
-  if (measured_width_ == width && measured_text_ == text() && measured_font_ == font())
-    return measured_height_;
-  QTextLayout layout(text(), font());
-  measured_height_ = ceil_px(lay_out(layout, std::max(width, 1), alignment()));
+void TextLabel::keep_measurements_current() const {
+  if (measured_text_ == text() && measured_font_ == font()) return;
   measured_text_ = text();
   measured_font_ = font();
-  measured_width_ = width;
-  return measured_height_;
+  heights_ = {};
+  one_line_width_ = widest_character_ = -1;
+}
+
+int TextLabel::text_height(int width) const {
+  keep_measurements_current();
+  for (const auto& known : heights_)
+    if (known.width == width) return known.height;
+  QTextLayout layout(text(), font());
+  const int height = ceil_px(lay_out(layout, std::max(width, 1), alignment()));
+  heights_[next_height_] = {width, height};
+  next_height_ = (next_height_ + 1) % heights_.size();
+  return height;
+}
+
+int TextLabel::one_line_width() const {
+  keep_measurements_current();
+  if (one_line_width_ < 0) {
+    QTextLayout layout(text(), font());
+    lay_out(layout, -1, alignment());
+    one_line_width_ = ceil_px(layout.maximumWidth());
+  }
+  return one_line_width_;
+}
+
+int TextLabel::widest_character() const {
+  keep_measurements_current();
+  if (widest_character_ < 0) {
+    const QFontMetrics fm = fontMetrics();
+    const QString content = text();
+    widest_character_ = 0;
+    for (qsizetype i = 0; i < content.size();) {
+      const qsizetype step = content.at(i).isHighSurrogate() && i + 1 < content.size() ? 2 : 1;
+      widest_character_ = std::max(widest_character_, fm.horizontalAdvance(content.mid(i, step)));
+      i += step;
+    }
+  }
+  return widest_character_;
 }
 
 int TextLabel::heightForWidth(int width) const {
@@ -52,10 +85,8 @@ int TextLabel::heightForWidth(int width) const {
 
 QSize TextLabel::sizeHint() const {
   if (!wraps()) return QLabel::sizeHint();
-  QTextLayout layout(text(), font());
-  lay_out(layout, -1, alignment());
   const QMargins m = contentsMargins();
-  const int width = ceil_px(layout.maximumWidth()) + m.left() + m.right() + 2 * margin() + 1;
+  const int width = one_line_width() + m.left() + m.right() + 2 * margin() + 1;
   return {width, heightForWidth(width)};
 }
 
@@ -63,17 +94,9 @@ QSize TextLabel::sizeHint() const {
 // rather than pushing its parents wider than the window.
 QSize TextLabel::minimumSizeHint() const {
   if (!wraps()) return QLabel::minimumSizeHint();
-  const QFontMetrics fm = fontMetrics();
-  int widest = 0;
-  const QString content = text();
-  for (qsizetype i = 0; i < content.size();) {
-    const qsizetype step = content.at(i).isHighSurrogate() && i + 1 < content.size() ? 2 : 1;
-    widest = std::max(widest, fm.horizontalAdvance(content.mid(i, step)));
-    i += step;
-  }
   const QMargins m = contentsMargins();
-  const int width = widest + m.left() + m.right() + 2 * margin() + 1;
-  return {width, fm.height() + m.top() + m.bottom() + 2 * margin()};
+  const int width = widest_character() + m.left() + m.right() + 2 * margin() + 1;
+  return {width, fontMetrics().height() + m.top() + m.bottom() + 2 * margin()};
 }
 
 void TextLabel::paintEvent(QPaintEvent* event) {

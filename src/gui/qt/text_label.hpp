@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <array>
 
 namespace nelvi::gui::qt {
 
@@ -24,13 +25,25 @@ class TextLabel : public QLabel {
 
  private:
   bool wraps() const;
+  // Forgets every measurement when the text or font changed since it was
+  // taken: layouts ask a label the same questions many times a pass.
+  void keep_measurements_current() const;
   int text_height(int width) const;
+  int one_line_width() const;
+  int widest_character() const;
 
-  // The last measurement; a label is asked for the same width many times.
+  struct HeightAt {
+    int width = -1;
+    int height = 0;
+  };
+
   mutable QString measured_text_;
   mutable QFont measured_font_;
-  mutable int measured_width_ = -1;
-  mutable int measured_height_ = 0;
+  // The one-line width and the laid-out width take turns.
+  mutable std::array<HeightAt, 2> heights_{};
+  mutable std::size_t next_height_ = 0;
+  mutable int one_line_width_ = -1;
+  mutable int widest_character_ = -1;
 };
 
 }  // namespace nelvi::gui::qt

@@ -119,6 +119,8 @@ struct Creator {
   }
   void operator()(const Space&) { live.widget = new QWidget; }
   void operator()(const Image&) { live.widget = new QLabel; }
+  // Only resolved nodes are built; an empty widget keeps the tree whole.
+  void operator()(const Deferred&) { live.widget = new QWidget; }
 
   void connect_press(QAbstractButton* button) {
     auto b = live.binding;

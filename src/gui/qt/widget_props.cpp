@@ -160,6 +160,7 @@ struct PropsApplier {
     label->setAlignment(Qt::AlignCenter);
     apply_lengths(*label, i.width, i.height);
   }
+  void operator()(const Deferred&) {}  // only resolved nodes have widgets
 };
 
 }  // namespace

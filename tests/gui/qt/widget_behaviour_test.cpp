@@ -59,6 +59,17 @@ TEST_F(WidgetBehaviour, AWordLongerThanTheLineWrapsInsideItselfAndIsPaintedWhole
   // Words that fit still break between words.
   label->setText("aa bb");
   EXPECT_EQ(label->heightForWidth(label->fontMetrics().horizontalAdvance("aa b")), 2 * line);
+
+  // Measurements are kept between questions, but follow the text and font.
+  const QSize short_hint = label->sizeHint();
+  const int narrow = label->minimumSizeHint().width();
+  label->setText("aa bb cc dd");
+  EXPECT_GT(label->sizeHint().width(), short_hint.width());
+  QFont larger = label->font();
+  larger.setPixelSize(larger.pixelSize() * 2);
+  label->setFont(larger);
+  EXPECT_GT(label->minimumSizeHint().width(), narrow);
+  EXPECT_EQ(label->heightForWidth(label->sizeHint().width()), label->fontMetrics().height());
 }
 
 Element<Msg> input_page(const char* heading, std::string value) {
