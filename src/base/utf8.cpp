@@ -67,6 +67,12 @@ std::optional<std::size_t> first_invalid_utf8(std::string_view text) {
 
 bool is_valid_utf8(std::string_view text) { return !first_invalid_utf8(text).has_value(); }
 
+std::size_t utf8_sequence_length(std::string_view text) {
+  if (text.empty()) return 0;
+  const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+  return data[0] < 0x80 ? 1 : sequence_length(data, text.size(), 0);
+}
+
 void append_utf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out.push_back(static_cast<char>(c));

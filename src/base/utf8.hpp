@@ -16,6 +16,10 @@ std::optional<std::size_t> first_invalid_utf8(std::string_view text);
 // Whether `text` is well-formed UTF-8 in the sense above.
 bool is_valid_utf8(std::string_view text);
 
+// The length of the well-formed sequence at the start of `text` (1 for an
+// ASCII byte), or 0 when none starts there.
+std::size_t utf8_sequence_length(std::string_view text);
+
 // Appends the UTF-8 form of one code point.
 void append_utf8(std::string& out, char32_t code_point);
 
