@@ -56,18 +56,6 @@ bool usable(const std::optional<std::string>& runtime_dir) {
 
 }  // namespace
 
-DataFileLock& DataFileLock::operator=(DataFileLock&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = std::exchange(other.fd_, -1);
-  }
-  return *this;
-}
-
-DataFileLock::~DataFileLock() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
 fs::path lock_file_path(const fs::path& data_file, const std::optional<std::string>& runtime_dir) {
   const fs::path dir = usable(runtime_dir) ? fs::path(*runtime_dir) : private_tmp_dir();
   return dir / name_for(data_file);

@@ -3,8 +3,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <utility>
 #include <variant>
+
+#include "base/file_descriptor.hpp"
 
 namespace nelvi::tasks {
 
@@ -14,14 +15,9 @@ namespace nelvi::tasks {
 class DataFileLock {
  public:
   explicit DataFileLock(int fd) : fd_(fd) {}
-  DataFileLock(DataFileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  DataFileLock& operator=(DataFileLock&& other) noexcept;
-  DataFileLock(const DataFileLock&) = delete;
-  DataFileLock& operator=(const DataFileLock&) = delete;
-  ~DataFileLock();
 
  private:
-  int fd_;
+  base::FileDescriptor fd_;
 };
 
 // Another program holds the lock: it is using the same data file.
