@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <optional>
 #include <unordered_set>
 
 #include "gui/qt/keyed_list.hpp"
@@ -75,9 +76,14 @@ QWidget* Applier::root_widget() const { return root_ ? root_->widget : nullptr; 
 void Applier::render(Node tree) {
   const bool had_focus = holds_focus(host_);
   // Rows of a keyed list without widgets are left to be built when shown.
-  std::unordered_set<const Node*> live_rows;
-  collect_live_rows(*root_, live_rows);
-  const auto changes = diff(tree_, tree, [&](const Node& row) { return live_rows.contains(&row); });
+  // The rows that have widgets are gathered only if the differ asks: a
+  // render that changed no row (a key typed) never does.
+  std::optional<std::unordered_set<const Node*>> live_rows;
+  const auto shown = [&](const Node& row) {
+    if (!live_rows) collect_live_rows(*root_, live_rows.emplace());
+    return live_rows->contains(&row);
+  };
+  const auto changes = diff(tree_, tree, shown);
   for (const auto& c : changes) std::visit([this](const auto& step) { apply(step); }, c);
   tree_ = std::move(tree);
   factory_.rebind(*root_, tree_);
