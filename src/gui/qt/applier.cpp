@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "gui/qt/keyed_list.hpp"
+#include "gui/qt/settle_layout.hpp"
 
 namespace nelvi::gui::qt {
 namespace {
@@ -87,6 +88,7 @@ void Applier::render(Node tree) {
   for (const auto& c : changes) std::visit([this](const auto& step) { apply(step); }, c);
   tree_ = std::move(tree);
   factory_.rebind(*root_, tree_);
+  settle_layout();
   // The focused widget went with the old tree: the keyboard goes on to the
   // first widget that takes it, without the selection a Tab press would
   // make, so keys typed next still land somewhere. A focus task may move it.
@@ -117,6 +119,7 @@ void Applier::set_root(std::unique_ptr<LiveNode> root) {
   }
   root_ = std::move(root);
   host_layout_->addWidget(root_->widget);
+  root_->widget->setVisible(true);  // now, as a placed child is, not on the layout's next turn
 }
 
 void Applier::apply(const change::Replace& c) {

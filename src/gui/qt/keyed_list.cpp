@@ -260,15 +260,12 @@ void KeyedList::content_changed() {
   }
 }
 
+// Asked for as a layout request: laying the window out before it paints
+// (Applier::render) then lays out this list too.
 void KeyedList::schedule_refresh() {
   if (refresh_pending_) return;
   refresh_pending_ = true;
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        if (refresh_pending_) refresh();
-      },
-      Qt::QueuedConnection);
+  QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
 }
 
 QSize KeyedList::sizeHint() const {
@@ -306,6 +303,11 @@ void KeyedList::changeEvent(QEvent* event) {
     }
     schedule_refresh();
   }
+}
+
+bool KeyedList::event(QEvent* event) {
+  if (event->type() == QEvent::LayoutRequest && refresh_pending_) refresh();
+  return QWidget::event(event);
 }
 
 bool KeyedList::eventFilter(QObject* watched, QEvent* event) {
