@@ -48,7 +48,8 @@ class Applier {
   QWidget* find_input(const std::string& id);
 
   QWidget& host_;
-  QVBoxLayout* host_layout_;
+  QWidget* frame_;  // between the host and the root: steers Tab
+  QVBoxLayout* frame_layout_;
   RenderContext context_;
   WidgetFactory factory_;
   Node tree_;

@@ -107,8 +107,21 @@ void KeyedList::for_each_realized_row(const std::function<void(const Node&, Live
     if (row.live) f(*row.node, *row.live);
 }
 
+LiveNode* KeyedList::realized(std::size_t index) {
+  if (index >= rows_.size()) return nullptr;
+  Row& row = rows_[index];
+  if (!row.live) {
+    realize(row);
+    schedule_refresh();
+  }
+  return row.live.get();
+}
+
 LiveNode* KeyedList::reveal(std::size_t index) {
   if (index >= rows_.size()) return nullptr;
+  // The refreshes on the way, laying out or scrolling, keep it: the caller
+  // holds on to its widgets.
+  pinned_ = index;
   Row& row = rows_[index];
   if (!row.live) realize(row);
   measure(row, std::max(0, width() - pixels(props_.padding.left) - pixels(props_.padding.right)));
@@ -122,6 +135,7 @@ LiveNode* KeyedList::reveal(std::size_t index) {
     area->ensureVisible(top.x(), top.y() + h / 2, 0, h / 2 + 4);
   }
   refresh();
+  pinned_.reset();
   return rows_[index].live.get();
 }
 
@@ -232,7 +246,8 @@ void KeyedList::refresh() {
   }
   for (std::ptrdiff_t i = 0; i < n; ++i) {
     Row& row = rows_[static_cast<std::size_t>(i)];
-    if (row.live && (i < first || i >= last) && !holds_focus(row)) drop(row);
+    const bool wanted = (i >= first && i < last) || pinned_ == static_cast<std::size_t>(i);
+    if (row.live && !wanted && !holds_focus(row)) drop(row);
   }
   compute_tops();
   for (std::size_t i = 0; i < rows_.size(); ++i) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "gui/node.hpp"
@@ -42,6 +43,9 @@ class KeyedList : public QWidget {
   std::size_t realized_count() const;
   // Null while the row is not realized.
   LiveNode* live_at(std::size_t index) const;
+  // Realizes the row where it is; it is laid out (or dropped again, when
+  // out of view) on the next refresh.
+  LiveNode* realized(std::size_t index);
   // Realizes the row and scrolls it into view.
   LiveNode* reveal(std::size_t index);
   void for_each_realized(const std::function<void(LiveNode&)>& f);
@@ -97,6 +101,7 @@ class KeyedList : public QWidget {
   QMetaObject::Connection scroll_connection_;
   bool refreshing_ = false;
   bool refresh_pending_ = false;
+  std::optional<std::size_t> pinned_;  // kept realized while it is being revealed
   QSize last_hint_;
 };
 
