@@ -6,7 +6,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <algorithm>
+#include <utility>
 
+#include "gui/qt/scroll_into_view.hpp"
 #include "gui/qt/sizing.hpp"
 #include "gui/qt/widget_factory.hpp"
 
@@ -41,7 +43,7 @@ void KeyedList::reset_rows(const std::vector<Node>& rows) {
 
 void KeyedList::insert(std::size_t index, const Node& row) {
   rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(index), Row{&row, nullptr, -1});
-  schedule_refresh();
+  rows_changed();
 }
 
 void KeyedList::remove(std::size_t index) {
@@ -52,14 +54,14 @@ void KeyedList::remove(std::size_t index) {
   }
   drop(row);
   rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
-  schedule_refresh();
+  rows_changed();
 }
 
 void KeyedList::move(std::size_t from, std::size_t to) {
   Row row = std::move(rows_.at(from));
   rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(from));
   rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(to), std::move(row));
-  schedule_refresh();
+  rows_changed();
 }
 
 void KeyedList::replace(std::size_t index, const Node& node) {
@@ -68,7 +70,7 @@ void KeyedList::replace(std::size_t index, const Node& node) {
   drop(row);
   row.node = &node;
   if (was_live) realize(row);
-  schedule_refresh();
+  rows_changed();
 }
 
 void KeyedList::rebind(const std::vector<Node>& rows) {
@@ -265,6 +267,16 @@ void KeyedList::refresh() {
   }
   content_changed();
   refreshing_ = false;
+  if (std::exchange(follow_focus_, false)) keep_focus_in_view();
+}
+
+// The focused widget's row may have moved out of view with the rows around
+// it, as when a task is moved down with the keyboard: the view follows it.
+void KeyedList::keep_focus_in_view() {
+  QWidget* focused = QApplication::focusWidget();
+  if (!focused || !isAncestorOf(focused)) return;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);  // the content's new height first
+  scroll_into_view(*focused);
 }
 
 void KeyedList::content_changed() {
@@ -281,6 +293,11 @@ void KeyedList::schedule_refresh() {
   if (refresh_pending_) return;
   refresh_pending_ = true;
   QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+}
+
+void KeyedList::rows_changed() {
+  follow_focus_ = true;
+  schedule_refresh();
 }
 
 QSize KeyedList::sizeHint() const {

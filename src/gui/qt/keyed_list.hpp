@@ -21,7 +21,8 @@ class WidgetFactory;
 // only for the rows in or near the viewport, and more as the view scrolls;
 // the other rows keep their node and a height (measured once shown, else
 // estimated) so that the scroll extent stays right. A row holding the
-// keyboard focus stays realized wherever it is.
+// keyboard focus stays realized wherever it is, and when rows are added,
+// removed or moved the view scrolls as far as it takes to keep it in sight.
 class KeyedList : public QWidget {
   Q_OBJECT
  public:
@@ -87,8 +88,10 @@ class KeyedList : public QWidget {
   int estimate() const;
   void compute_tops();
   bool holds_focus(const Row& row) const;
+  void keep_focus_in_view();
   void content_changed();
   void schedule_refresh();
+  void rows_changed();
 
   WidgetFactory& factory_;
   KeyedColumn props_;
@@ -101,6 +104,7 @@ class KeyedList : public QWidget {
   QMetaObject::Connection scroll_connection_;
   bool refreshing_ = false;
   bool refresh_pending_ = false;
+  bool follow_focus_ = false;          // rows were added, removed or moved
   std::optional<std::size_t> pinned_;  // kept realized while it is being revealed
   QSize last_hint_;
 };

@@ -180,5 +180,35 @@ TEST_F(KeyboardFocus, TabReachesRowsWithoutWidgetsInOrderAndShowsThem) {
   EXPECT_TRUE(inside_viewport(*QApplication::focusWidget()));
 }
 
+// A task moved down with the keyboard keeps the focus on its button; the
+// view goes along with it, but only when rows move, not when the user
+// scrolls away from it.
+TEST_F(KeyboardFocus, AMovedFocusedRowTakesTheViewAlong) {
+  auto rows = numbered(200);
+  render(page(rows));
+  show();
+  // The last row wholly in view.
+  std::size_t at = 0;
+  for (QWidget* next; (next = named("edit " + std::to_string(at + 2))) && inside_viewport(*next);) ++at;
+  const std::string moving = "edit " + std::to_string(rows[at].key);
+  focus_on(moving);
+  for (int step = 1; step <= 10; ++step) {
+    SCOPED_TRACE(step);
+    std::swap(rows[at], rows[at + 1]);
+    ++at;
+    render(page(rows));
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused);
+    ASSERT_EQ(name_of(*focused), moving);
+    EXPECT_TRUE(inside_viewport(*focused));
+  }
+
+  bar()->setValue(0);  // the user scrolls back to the top
+  QCoreApplication::processEvents();
+  render(page(rows));  // a render that moves nothing
+  EXPECT_EQ(bar()->value(), 0);
+  EXPECT_EQ(name_of(*QApplication::focusWidget()), moving);
+}
+
 }  // namespace
 }  // namespace nelvi::gui::qt
