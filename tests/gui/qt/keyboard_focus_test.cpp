@@ -162,7 +162,9 @@ TEST_F(KeyboardFocus, TabReachesRowsWithoutWidgetsInOrderAndShowsThem) {
   }
   EXPECT_EQ(seen, expected_round(rows));
 
-  // Back from below the list: its last rows, shown.
+  // Back from below the list while it shows its top: its last row, shown.
+  bar()->setValue(0);
+  QCoreApplication::processEvents();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
   EXPECT_EQ(name_of(*QApplication::focusWidget()), "done 120");
   EXPECT_TRUE(inside_viewport(*QApplication::focusWidget()));
