@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "gui/qt/scroll_into_view.hpp"
 #include "gui/qt/sizing.hpp"
 #include "gui/qt/widget_factory.hpp"
 
@@ -129,16 +128,21 @@ LiveNode* KeyedList::reveal(std::size_t index) {
   measure(row, std::max(0, width() - pixels(props_.padding.left) - pixels(props_.padding.right)));
   content_changed();
   watch_scroll_area();
-  if (auto* area = qobject_cast<QScrollArea*>(area_.data()); area && area->widget()) {
-    // The scrolled content takes its new height first.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    const QPoint top = mapTo(area->widget(), QPoint(0, tops_[index]));
-    const int h = row_height(row);
-    area->ensureVisible(top.x(), top.y() + h / 2, 0, h / 2 + 4);
-  }
+  scroll_to_row(index);
   refresh();
   pinned_.reset();
   return rows_[index].live.get();
+}
+
+// As little as it takes to show the whole row.
+void KeyedList::scroll_to_row(std::size_t index) {
+  auto* area = qobject_cast<QScrollArea*>(area_.data());
+  if (!area || !area->widget()) return;
+  // The scrolled content takes its new height first.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  const QPoint top = mapTo(area->widget(), QPoint(0, tops_[index]));
+  const int h = row_height(rows_[index]);
+  area->ensureVisible(top.x(), top.y() + h / 2, 0, h / 2 + 4);
 }
 
 void KeyedList::watch_scroll_area() {
@@ -271,12 +275,12 @@ void KeyedList::refresh() {
 }
 
 // The focused widget's row may have moved out of view with the rows around
-// it, as when a task is moved down with the keyboard: the view follows it.
+// it, as when a task is moved down with the keyboard: the view follows it,
+// no further than to the edge, so the row steps to the edge and stays there,
+// and a pointer on its button stays on it.
 void KeyedList::keep_focus_in_view() {
-  QWidget* focused = QApplication::focusWidget();
-  if (!focused || !isAncestorOf(focused)) return;
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);  // the content's new height first
-  scroll_into_view(*focused);
+  for (std::size_t i = 0; i < rows_.size(); ++i)
+    if (holds_focus(rows_[i])) return scroll_to_row(i);
 }
 
 void KeyedList::content_changed() {

@@ -22,7 +22,8 @@ class WidgetFactory;
 // the other rows keep their node and a height (measured once shown, else
 // estimated) so that the scroll extent stays right. A row holding the
 // keyboard focus stays realized wherever it is, and when rows are added,
-// removed or moved the view scrolls as far as it takes to keep it in sight.
+// removed or moved the view scrolls as little as it takes to keep it in
+// sight.
 class KeyedList : public QWidget {
   Q_OBJECT
  public:
@@ -80,6 +81,7 @@ class KeyedList : public QWidget {
   };
 
   void watch_scroll_area();
+  void scroll_to_row(std::size_t index);
   QRect wanted_rect() const;
   void realize(Row& row);
   void drop(Row& row);

@@ -183,8 +183,9 @@ TEST_F(KeyboardFocus, TabReachesRowsWithoutWidgetsInOrderAndShowsThem) {
 }
 
 // A task moved down with the keyboard keeps the focus on its button; the
-// view goes along with it, but only when rows move, not when the user
-// scrolls away from it.
+// view goes along with it, as little as it takes: the row stays at the
+// bottom edge, so a pointer on the button stays on it too. It does so only
+// when rows move, not when the user scrolls away from it.
 TEST_F(KeyboardFocus, AMovedFocusedRowTakesTheViewAlong) {
   auto rows = numbered(200);
   render(page(rows));
@@ -203,6 +204,8 @@ TEST_F(KeyboardFocus, AMovedFocusedRowTakesTheViewAlong) {
     ASSERT_TRUE(focused);
     ASSERT_EQ(name_of(*focused), moving);
     EXPECT_TRUE(inside_viewport(*focused));
+    const int below = viewport()->height() - (focused->mapTo(viewport(), QPoint()).y() + focused->height());
+    EXPECT_LE(below, 10) << "scrolled further than the edge";
   }
 
   bar()->setValue(0);  // the user scrolls back to the top
