@@ -7,6 +7,9 @@
 #include <unordered_set>
 
 #include "gui/qt/keyed_list.hpp"
+#include "gui/qt/settle_layout.hpp"
+#include "gui/qt/tab_frame.hpp"
+#include "gui/qt/tab_order.hpp"
 
 namespace nelvi::gui::qt {
 namespace {
@@ -45,30 +48,34 @@ bool holds_focus(const QWidget& host) {
   return focused && host.isAncestorOf(focused);
 }
 
-void focus_first_in(QWidget& host) {
-  for (QWidget* w = host.nextInFocusChain(); w && w != &host; w = w->nextInFocusChain()) {
-    if (!host.isAncestorOf(w) || !w->isVisibleTo(&host) || !w->isEnabled()) continue;
-    if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus) continue;
-    w->setFocus(Qt::OtherFocusReason);
-    return;
-  }
+// Without limits of its own, like the host's.
+QVBoxLayout* plain_layout(QWidget& w) {
+  auto* layout = new QVBoxLayout(&w);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSizeConstraint(QLayout::SetNoConstraint);
+  return layout;
 }
 
 }  // namespace
 
 Applier::Applier(QWidget& host, RenderContext context)
-    : host_(host), host_layout_(new QVBoxLayout(&host)), context_(std::move(context)), factory_(context_) {
-  host_layout_->setContentsMargins(0, 0, 0, 0);
+    : host_(host),
+      frame_(new TabFrame(
+          [this](const QWidget& from, bool forward) { return next_tab_stop(*root_, from, forward); }, &host)),
+      context_(std::move(context)),
+      factory_(context_) {
   // The window's size is the user's alone: content wider or taller than the
   // window fits inside it (or is clipped), and never resizes it or sets
   // size limits on it.
-  host_layout_->setSizeConstraint(QLayout::SetNoConstraint);
+  plain_layout(host)->addWidget(frame_);
+  frame_layout_ = plain_layout(*frame_);
   tree_ = Node{Space{}, {}, {}, {}};
   set_root(factory_.build(tree_));
 }
 
 Applier::~Applier() {
   if (root_) unbind(*root_);
+  delete frame_;  // it would ask this applier where Tab goes
 }
 
 QWidget* Applier::root_widget() const { return root_ ? root_->widget : nullptr; }
@@ -87,10 +94,12 @@ void Applier::render(Node tree) {
   for (const auto& c : changes) std::visit([this](const auto& step) { apply(step); }, c);
   tree_ = std::move(tree);
   factory_.rebind(*root_, tree_);
+  settle_layout();
   // The focused widget went with the old tree: the keyboard goes on to the
   // first widget that takes it, without the selection a Tab press would
   // make, so keys typed next still land somewhere. A focus task may move it.
-  if (had_focus && !holds_focus(host_)) focus_first_in(host_);
+  if (had_focus && !holds_focus(host_))
+    if (QWidget* first = first_tab_stop(*root_, true)) first->setFocus(Qt::OtherFocusReason);
 }
 
 void Applier::set_theme(const Theme& theme) {
@@ -112,11 +121,12 @@ LiveNode* Applier::at(const Path& path) {
 
 void Applier::set_root(std::unique_ptr<LiveNode> root) {
   if (root_) {
-    host_layout_->removeWidget(root_->widget);
+    frame_layout_->removeWidget(root_->widget);
     dispose(std::move(root_));
   }
   root_ = std::move(root);
-  host_layout_->addWidget(root_->widget);
+  frame_layout_->addWidget(root_->widget);
+  root_->widget->setVisible(true);  // now, as a placed child is, not on the layout's next turn
 }
 
 void Applier::apply(const change::Replace& c) {

@@ -16,10 +16,12 @@ namespace nelvi::gui::qt {
 
 // Keeps live Qt widgets in step with the latest widget tree: each render
 // diffs the new tree against the last one and changes only what differs,
-// so focus, cursor, selection and scroll positions survive.
+// so focus, cursor, selection and scroll positions survive, and lays the
+// result out before it is painted. Tab moves the focus in the tree's order.
 class Applier {
  public:
-  // `host` receives the root widget; messages from user actions go to `send`.
+  // `host` receives the root widget, in a frame of the applier's own;
+  // messages from user actions go to `send`.
   Applier(QWidget& host, RenderContext context);
   ~Applier();
   Applier(const Applier&) = delete;
@@ -48,7 +50,8 @@ class Applier {
   QWidget* find_input(const std::string& id);
 
   QWidget& host_;
-  QVBoxLayout* host_layout_;
+  QWidget* frame_;  // between the host and the root: steers Tab
+  QVBoxLayout* frame_layout_;
   RenderContext context_;
   WidgetFactory factory_;
   Node tree_;

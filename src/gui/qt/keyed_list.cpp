@@ -6,6 +6,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <algorithm>
+#include <utility>
 
 #include "gui/qt/sizing.hpp"
 #include "gui/qt/widget_factory.hpp"
@@ -41,7 +42,7 @@ void KeyedList::reset_rows(const std::vector<Node>& rows) {
 
 void KeyedList::insert(std::size_t index, const Node& row) {
   rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(index), Row{&row, nullptr, -1});
-  schedule_refresh();
+  rows_changed();
 }
 
 void KeyedList::remove(std::size_t index) {
@@ -52,14 +53,14 @@ void KeyedList::remove(std::size_t index) {
   }
   drop(row);
   rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
-  schedule_refresh();
+  rows_changed();
 }
 
 void KeyedList::move(std::size_t from, std::size_t to) {
   Row row = std::move(rows_.at(from));
   rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(from));
   rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(to), std::move(row));
-  schedule_refresh();
+  rows_changed();
 }
 
 void KeyedList::replace(std::size_t index, const Node& node) {
@@ -68,7 +69,7 @@ void KeyedList::replace(std::size_t index, const Node& node) {
   drop(row);
   row.node = &node;
   if (was_live) realize(row);
-  schedule_refresh();
+  rows_changed();
 }
 
 void KeyedList::rebind(const std::vector<Node>& rows) {
@@ -107,22 +108,41 @@ void KeyedList::for_each_realized_row(const std::function<void(const Node&, Live
     if (row.live) f(*row.node, *row.live);
 }
 
+LiveNode* KeyedList::realized(std::size_t index) {
+  if (index >= rows_.size()) return nullptr;
+  Row& row = rows_[index];
+  if (!row.live) {
+    realize(row);
+    schedule_refresh();
+  }
+  return row.live.get();
+}
+
 LiveNode* KeyedList::reveal(std::size_t index) {
   if (index >= rows_.size()) return nullptr;
+  // The refreshes on the way, laying out or scrolling, keep it: the caller
+  // holds on to its widgets.
+  pinned_ = index;
   Row& row = rows_[index];
   if (!row.live) realize(row);
   measure(row, std::max(0, width() - pixels(props_.padding.left) - pixels(props_.padding.right)));
   content_changed();
   watch_scroll_area();
-  if (auto* area = qobject_cast<QScrollArea*>(area_.data()); area && area->widget()) {
-    // The scrolled content takes its new height first.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    const QPoint top = mapTo(area->widget(), QPoint(0, tops_[index]));
-    const int h = row_height(row);
-    area->ensureVisible(top.x(), top.y() + h / 2, 0, h / 2 + 4);
-  }
+  scroll_to_row(index);
   refresh();
+  pinned_.reset();
   return rows_[index].live.get();
+}
+
+// As little as it takes to show the whole row.
+void KeyedList::scroll_to_row(std::size_t index) {
+  auto* area = qobject_cast<QScrollArea*>(area_.data());
+  if (!area || !area->widget()) return;
+  // The scrolled content takes its new height first.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  const QPoint top = mapTo(area->widget(), QPoint(0, tops_[index]));
+  const int h = row_height(rows_[index]);
+  area->ensureVisible(top.x(), top.y() + h / 2, 0, h / 2 + 4);
 }
 
 void KeyedList::watch_scroll_area() {
@@ -232,7 +252,8 @@ void KeyedList::refresh() {
   }
   for (std::ptrdiff_t i = 0; i < n; ++i) {
     Row& row = rows_[static_cast<std::size_t>(i)];
-    if (row.live && (i < first || i >= last) && !holds_focus(row)) drop(row);
+    const bool wanted = (i >= first && i < last) || pinned_ == static_cast<std::size_t>(i);
+    if (row.live && !wanted && !holds_focus(row)) drop(row);
   }
   compute_tops();
   for (std::size_t i = 0; i < rows_.size(); ++i) {
@@ -250,6 +271,16 @@ void KeyedList::refresh() {
   }
   content_changed();
   refreshing_ = false;
+  if (std::exchange(follow_focus_, false)) keep_focus_in_view();
+}
+
+// The focused widget's row may have moved out of view with the rows around
+// it, as when a task is moved down with the keyboard: the view follows it,
+// no further than to the edge, so the row steps to the edge and stays there,
+// and a pointer on its button stays on it.
+void KeyedList::keep_focus_in_view() {
+  for (std::size_t i = 0; i < rows_.size(); ++i)
+    if (holds_focus(rows_[i])) return scroll_to_row(i);
 }
 
 void KeyedList::content_changed() {
@@ -260,15 +291,17 @@ void KeyedList::content_changed() {
   }
 }
 
+// Asked for as a layout request: laying the window out before it paints
+// (Applier::render) then lays out this list too.
 void KeyedList::schedule_refresh() {
   if (refresh_pending_) return;
   refresh_pending_ = true;
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        if (refresh_pending_) refresh();
-      },
-      Qt::QueuedConnection);
+  QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+}
+
+void KeyedList::rows_changed() {
+  follow_focus_ = true;
+  schedule_refresh();
 }
 
 QSize KeyedList::sizeHint() const {
@@ -306,6 +339,11 @@ void KeyedList::changeEvent(QEvent* event) {
     }
     schedule_refresh();
   }
+}
+
+bool KeyedList::event(QEvent* event) {
+  if (event->type() == QEvent::LayoutRequest && refresh_pending_) refresh();
+  return QWidget::event(event);
 }
 
 bool KeyedList::eventFilter(QObject* watched, QEvent* event) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "gui/node.hpp"
@@ -20,7 +21,9 @@ class WidgetFactory;
 // only for the rows in or near the viewport, and more as the view scrolls;
 // the other rows keep their node and a height (measured once shown, else
 // estimated) so that the scroll extent stays right. A row holding the
-// keyboard focus stays realized wherever it is.
+// keyboard focus stays realized wherever it is, and when rows are added,
+// removed or moved the view scrolls as little as it takes to keep it in
+// sight.
 class KeyedList : public QWidget {
   Q_OBJECT
  public:
@@ -42,6 +45,9 @@ class KeyedList : public QWidget {
   std::size_t realized_count() const;
   // Null while the row is not realized.
   LiveNode* live_at(std::size_t index) const;
+  // Realizes the row where it is; it is laid out (or dropped again, when
+  // out of view) on the next refresh.
+  LiveNode* realized(std::size_t index);
   // Realizes the row and scrolls it into view.
   LiveNode* reveal(std::size_t index);
   void for_each_realized(const std::function<void(LiveNode&)>& f);
@@ -58,6 +64,7 @@ class KeyedList : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -74,6 +81,7 @@ class KeyedList : public QWidget {
   };
 
   void watch_scroll_area();
+  void scroll_to_row(std::size_t index);
   QRect wanted_rect() const;
   void realize(Row& row);
   void drop(Row& row);
@@ -82,8 +90,10 @@ class KeyedList : public QWidget {
   int estimate() const;
   void compute_tops();
   bool holds_focus(const Row& row) const;
+  void keep_focus_in_view();
   void content_changed();
   void schedule_refresh();
+  void rows_changed();
 
   WidgetFactory& factory_;
   KeyedColumn props_;
@@ -96,6 +106,8 @@ class KeyedList : public QWidget {
   QMetaObject::Connection scroll_connection_;
   bool refreshing_ = false;
   bool refresh_pending_ = false;
+  bool follow_focus_ = false;          // rows were added, removed or moved
+  std::optional<std::size_t> pinned_;  // kept realized while it is being revealed
   QSize last_hint_;
 };
 

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <optional>
 #include <vector>
 
 #include "applied_window.hpp"
@@ -191,6 +192,72 @@ TEST_F(AppliedTree, FocusingAnInputInAnUnrealizedRowRealizesAndShowsIt) {
 
   EXPECT_FALSE(applier->focus("no-such-input"));
   EXPECT_FALSE(edit->hasFocus());
+}
+
+// A page whose list area is as tall as its rows, up to the room left, as
+// the main page's is.
+Element<Msg> list_page(int count) {
+  std::vector<std::pair<Key, Element<Msg>>> rows;
+  for (int i = 0; i < count; ++i)
+    rows.emplace_back(Key{0, static_cast<std::uint64_t>(i + 1)},
+                      row<Msg>({.width = fill}, {text<Msg>({.content = std::to_string(i + 1), .width = fill}),
+                                                 checkbox<Msg>({}, [](bool b) { return Msg(b); })}));
+  return column<Msg>(
+      {.spacing = 20, .padding = 30, .width = fill, .height = fill},
+      {text<Msg>({.content = "header"}),
+       scrollable<Msg>({.width = fill, .height = shrink},
+                       container<Msg>({.width = fill, .padding = 10},
+                                      keyed_column<Msg>({.spacing = 10, .width = fill}, std::move(rows))))});
+}
+
+// The list area as the first paint after a render found it.
+class FirstPaint : public QObject {
+ public:
+  explicit FirstPaint(QScrollArea& area) : area_(area) { area.widget()->installEventFilter(this); }
+  std::optional<int> area_height;
+  int rows_in_view = -1;
+
+  static int rows_shown(QScrollArea& area) {
+    int shown = 0;
+    for (auto* box : area.widget()->findChildren<QCheckBox*>()) {
+      const QRect r(box->mapTo(area.viewport(), QPoint()), box->size());
+      if (box->isVisible() && area.viewport()->rect().intersects(r)) ++shown;
+    }
+    return shown;
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !area_height) {
+      area_height = area_.height();
+      rows_in_view = rows_shown(area_);
+    }
+    return false;
+  }
+
+ private:
+  QScrollArea& area_;
+};
+
+// Qt lays a new subtree out over several turns of the event loop; the page
+// must not be painted before the last of them.
+TEST_F(AppliedTree, APageSwappedInIsLaidOutWholeBeforeItIsFirstPainted) {
+  show();
+  for (int count : {3, 200}) {
+    SCOPED_TRACE(count);
+    render(column<Msg>(
+        {}, {text<Msg>({.content = "another page"}), button<Msg>({}, text<Msg>({.content = "ok"}), Msg(1))}));
+    QCoreApplication::processEvents();
+    applier->render(list_page(count).node());
+    auto* area = window.findChild<QScrollArea*>();
+    ASSERT_TRUE(area);
+    FirstPaint first(*area);
+    for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
+    ASSERT_TRUE(first.area_height) << "painted";
+    EXPECT_EQ(*first.area_height, area->height());
+    EXPECT_EQ(first.rows_in_view, FirstPaint::rows_shown(*area));
+    EXPECT_GE(first.rows_in_view, 3);
+  }
 }
 
 // Lazy rows of a label each, their builds counted.
