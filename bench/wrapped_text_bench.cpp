@@ -8,10 +8,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QTextLayout>
-#include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "gui/qt/wrapped_text.hpp"
+#include "offscreen_bench_main.hpp"
 
 namespace {
 
@@ -41,10 +42,14 @@ QTextOption wrapping() {
   return option;
 }
 
+// The whole text, as one QTextLayout lays out, though a label stops at
+// the tallest widget Qt's layouts allow.
+constexpr qreal whole = std::numeric_limits<qreal>::infinity();
+
 void BM_WrappedText(benchmark::State& state) {
   const QString text = text_of(state);
   qreal height = 0;
-  for (auto _ : state) height = WrappedText(text, row_font(), wrapping(), row_label_width).height();
+  for (auto _ : state) height = WrappedText(text, row_font(), wrapping(), row_label_width, whole).height();
   state.counters["lines_px"] = height;
 }
 BENCHMARK(BM_WrappedText)
@@ -79,7 +84,7 @@ BENCHMARK(BM_WholeQTextLayout)
 // The visible part of a long label painted again, as when it scrolls.
 void BM_WrappedTextPaintOneScreen(benchmark::State& state) {
   const QString text = text_of(state);
-  const WrappedText wrapped(text, row_font(), wrapping(), row_label_width);
+  const WrappedText wrapped(text, row_font(), wrapping(), row_label_width, whole);
   QImage image(static_cast<int>(row_label_width), 800, QImage::Format_ARGB32_Premultiplied);
   const qreal middle = wrapped.height() / 2;
   for (auto _ : state) {
@@ -91,15 +96,4 @@ BENCHMARK(BM_WrappedTextPaintOneScreen)->Args({4096, 0})->Unit(benchmark::kMilli
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int qt_argc = 1;
-  static char name[] = "wrapped_text_bench";
-  static char* qt_argv[] = {name, nullptr};
-  auto* app = new QApplication(qt_argc, qt_argv);  // never torn down
-  (void)app;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::_Exit(0);
-}
+int main(int argc, char** argv) { return run_offscreen_benchmarks(argc, argv); }
