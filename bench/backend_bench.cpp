@@ -9,7 +9,6 @@
 #include <QScrollBar>
 #include <QWidget>
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -17,6 +16,7 @@
 #include "gui/diff.hpp"
 #include "gui/element.hpp"
 #include "gui/qt/applier.hpp"
+#include "offscreen_bench_main.hpp"
 
 namespace {
 
@@ -184,15 +184,4 @@ BENCHMARK(BM_ResidentMemory)->Arg(10'000)->Unit(benchmark::kMillisecond)->Iterat
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int qt_argc = 1;
-  static char name[] = "backend_bench";
-  static char* qt_argv[] = {name, nullptr};
-  auto* app = new QApplication(qt_argc, qt_argv);  // never torn down
-  (void)app;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::_Exit(0);
-}
+int main(int argc, char** argv) { return run_offscreen_benchmarks(argc, argv); }

@@ -10,6 +10,7 @@
 #include "app/view.hpp"
 #include "embedded_assets.hpp"
 #include "gui/qt/decode_image.hpp"
+#include "gui/qt/qt_message_log.hpp"
 #include "gui/qt/run.hpp"
 #include "gui/terminal_text.hpp"
 #include "tasks/data_file_path.hpp"
@@ -39,6 +40,7 @@ nelvi::gui::Settings window_settings() {
 // The command line is ignored.
 int main() {
   using namespace nelvi;
+  gui::qt::log_qt_messages_escaped();
   // One program per data file, decided before the file is read or a window
   // shows; the claim lasts until main returns, after the last save.
   const auto claim = app::claim_data_file(tasks::data_file_path(), app::Environment::real().report);

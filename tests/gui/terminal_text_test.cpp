@@ -5,7 +5,7 @@
 namespace nelvi::gui {
 namespace {
 
-TEST(TerminalText, ControlCharactersAndBrokenBytesBecomeVisibleEscapes) {
+TEST(TerminalText, ControlCharactersBidiControlsAndBrokenBytesBecomeVisibleEscapes) {
   struct Case {
     const char* name;
     std::string in;
@@ -34,6 +34,16 @@ TEST(TerminalText, ControlCharactersAndBrokenBytesBecomeVisibleEscapes) {
       {"an overlong form", "\xc0\xaf", "\\xc0\\xaf"},
       {"a surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
       {"four-byte UTF-8", "\xf0\x9f\x8e\x89", "\xf0\x9f\x8e\x89"},
+      {"a right-to-left override in a path", "/home/u/\xe2\x80\xaegnp.sh", "/home/u/\\u202egnp.sh"},
+      {"the Arabic letter mark", "a\xd8\x9c", "a\\u061c"},
+      {"the two marks", "\xe2\x80\x8e\xe2\x80\x8f", "\\u200e\\u200f"},
+      {"the first embedding and the pop",
+       "\xe2\x80\xaa"
+       "a\xe2\x80\xac",
+       "\\u202aa\\u202c"},
+      {"the first and last isolate", "\xe2\x81\xa6\xe2\x81\xa9", "\\u2066\\u2069"},
+      {"their neighbours are kept: zero width joiner, narrow no-break space, U+2065",
+       "\xe2\x80\x8d\xe2\x80\xaf\xe2\x81\xa5", "\xe2\x80\x8d\xe2\x80\xaf\xe2\x81\xa5"},
   };
   for (const auto& c : cases) EXPECT_EQ(terminal_text(c.in), c.out) << c.name;
 }

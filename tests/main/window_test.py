@@ -81,5 +81,40 @@ class Window(unittest.TestCase):
         self.assertEqual(state["input_value"], "draft")
 
 
+class StandardError(unittest.TestCase):
+    """Qt's own warnings reach standard error escaped like the program's lines."""
+
+    def test_a_hostile_runtime_directory_gives_one_escaped_line(self):
+        x, homes = XServer(), Homes()
+        try:
+            # Its parent is missing, so Qt cannot create it and says so.
+            runtime = os.path.join(homes.root, "missing", "run\n\x1b[31mtime\u202e")
+            env = homes.apply(x.env())
+            env["XDG_RUNTIME_DIR"] = runtime
+            app = subprocess.Popen([NELVI], env=env, cwd=homes.root, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.PIPE)
+            try:
+                wid = wait_for(lambda: x.run("xdotool", "search", "--onlyvisible", "--pid", str(app.pid),
+                                             check=False).stdout.split(), what="the window")[0]
+                request_close(x.display, int(wid))
+                _, err = app.communicate(timeout=15)
+            finally:
+                if app.poll() is None:
+                    app.kill()
+                    app.wait()
+            self.assertEqual(app.returncode, 0, err)
+            text = err.decode("utf-8")
+            self.assertNotIn("\x1b", text, "no escape reaches the terminal raw")
+            self.assertNotIn("\u202e", text, "nor a right-to-left override")
+            escaped = runtime.replace("\n", "\\n").replace("\x1b", "\\x1b").replace("\u202e", "\\u202e")
+            qt_lines = [line for line in text.splitlines() if line.startswith("QStandardPaths: ")]
+            self.assertTrue(qt_lines, text)
+            for line in qt_lines:
+                self.assertIn(f"'{escaped}'", line, "the whole directory on the warning's one line")
+        finally:
+            x.close()
+            homes.remove()
+
+
 if __name__ == "__main__":
     unittest.main()

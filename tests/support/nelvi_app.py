@@ -168,6 +168,26 @@ class Nelvi:
                 and (description is None or w.description == description)
                 and (starts is None or w.name.startswith(starts))]
 
+    def first_by_description(self, role, description):
+        """The first object of this role and description, found without asking
+        any object its name (a row label's name is its whole description, which
+        may be megabytes long); None when there is none."""
+        def walk(node):
+            try:
+                for i in range(node.childCount):
+                    child = node.getChildAtIndex(i)
+                    if child is None:
+                        continue
+                    if child.getRoleName() == role and child.description == description:
+                        return child
+                    found = walk(child)
+                    if found is not None:
+                        return found
+            except GLib.GError:  # gone during the walk
+                return None
+            return None
+        return walk(self.app())
+
     def one(self, role=None, name=None, description=None, timeout=10):
         def single():
             matches = self.find(role, name, description)

@@ -1,29 +1,20 @@
 #include "gui/qt/text_label.hpp"
 
+#include <QPaintEvent>
 #include <QPainter>
-#include <QTextLayout>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
+
+#include "gui/qt/wrapped_text.hpp"
 
 namespace nelvi::gui::qt {
 namespace {
 
-// Lays `text` out in lines of `width` (unbounded when negative); returns the
-// height of the block.
-qreal lay_out(QTextLayout& layout, qreal width, Qt::Alignment align) {
+QTextOption wrapping(Qt::Alignment align) {
   QTextOption option(align & Qt::AlignHorizontal_Mask);
-  option.setWrapMode(width < 0 ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
-  layout.setTextOption(option);
-  layout.setCacheEnabled(true);
-  qreal y = 0;
-  layout.beginLayout();
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    if (width >= 0) line.setLineWidth(width);
-    line.setPosition(QPointF(0, y));
-    y += line.height();
-  }
-  layout.endLayout();
-  return y;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  return option;
 }
 
 int ceil_px(qreal v) { return static_cast<int>(std::ceil(v - 0.01)); }
@@ -33,32 +24,40 @@ int ceil_px(qreal v) { return static_cast<int>(std::ceil(v - 0.01)); }
 bool TextLabel::wraps() const { return wordWrap() && textFormat() == Qt::PlainText && !text().isEmpty(); }
 
 void TextLabel::keep_measurements_current() const {
-  if (measured_text_ == text() && measured_font_ == font()) return;
+  if (measured_text_ == text() && measured_font_ == font() && measured_alignment_ == alignment()) return;
   measured_text_ = text();
   measured_font_ = font();
-  heights_ = {};
-  one_line_width_ = widest_character_ = -1;
+  measured_alignment_ = alignment();
+  layouts_ = {};
+  one_line_ = {-1, -1};
+  breaks_lines_ = measured_text_.contains(QChar::LineSeparator);
+  widest_character_ = -1;
 }
 
-int TextLabel::text_height(int width) const {
+std::shared_ptr<const WrappedText> TextLabel::wrapped(int width) const {
   keep_measurements_current();
-  for (const auto& known : heights_)
-    if (known.width == width) return known.height;
-  QTextLayout layout(text(), font());
-  const int height = ceil_px(lay_out(layout, std::max(width, 1), alignment()));
-  heights_[next_height_] = {width, height};
-  next_height_ = (next_height_ + 1) % heights_.size();
-  return height;
+  width = std::max(width, 1);
+  for (const auto& known : layouts_)
+    if (known && known->width() == width) return known;
+  auto& slot = layouts_[next_layout_];
+  slot = std::make_shared<const WrappedText>(text(), font(), wrapping(alignment()), width);
+  next_layout_ = (next_layout_ + 1) % layouts_.size();
+  return slot;
 }
 
-int TextLabel::one_line_width() const {
+QSize TextLabel::one_line() const {
   keep_measurements_current();
-  if (one_line_width_ < 0) {
-    QTextLayout layout(text(), font());
-    lay_out(layout, -1, alignment());
-    one_line_width_ = ceil_px(layout.maximumWidth());
-  }
-  return one_line_width_;
+  if (one_line_.width() < 0) one_line_ = one_line_size(text(), font());
+  return one_line_;
+}
+
+std::optional<int> TextLabel::one_line_height(int width) const {
+  const QSize line = one_line();
+  // A text wider than the cap is wider than any widget in a layout can be:
+  // at the cap it is taken as one line too, rather than laid out in lines
+  // no window could show.
+  if (breaks_lines_ || width < line.width()) return std::nullopt;
+  return line.height();
 }
 
 int TextLabel::widest_character() const {
@@ -66,10 +65,16 @@ int TextLabel::widest_character() const {
   if (widest_character_ < 0) {
     const QFontMetrics fm = fontMetrics();
     const QString content = text();
+    QSet<char32_t> measured;  // a long text repeats its characters
     widest_character_ = 0;
     for (qsizetype i = 0; i < content.size();) {
       const qsizetype step = content.at(i).isHighSurrogate() && i + 1 < content.size() ? 2 : 1;
-      widest_character_ = std::max(widest_character_, fm.horizontalAdvance(content.mid(i, step)));
+      const char32_t code =
+          step == 2 ? QChar::surrogateToUcs4(content.at(i), content.at(i + 1)) : content.at(i).unicode();
+      if (!measured.contains(code)) {
+        measured.insert(code);
+        widest_character_ = std::max(widest_character_, fm.horizontalAdvance(content.mid(i, step)));
+      }
       i += step;
     }
   }
@@ -80,13 +85,15 @@ int TextLabel::heightForWidth(int width) const {
   if (!wraps()) return QLabel::heightForWidth(width);
   const QMargins m = contentsMargins();
   const int inner = width - m.left() - m.right() - 2 * margin();
-  return text_height(inner) + m.top() + m.bottom() + 2 * margin();
+  const auto line = one_line_height(inner);
+  const int height = line ? *line : std::min(ceil_px(wrapped(inner)->height()), QLAYOUTSIZE_MAX);
+  return height + m.top() + m.bottom() + 2 * margin();
 }
 
 QSize TextLabel::sizeHint() const {
   if (!wraps()) return QLabel::sizeHint();
   const QMargins m = contentsMargins();
-  const int width = one_line_width() + m.left() + m.right() + 2 * margin() + 1;
+  const int width = one_line().width() + m.left() + m.right() + 2 * margin() + 1;
   return {width, heightForWidth(width)};
 }
 
@@ -99,19 +106,21 @@ QSize TextLabel::minimumSizeHint() const {
   return {width, fontMetrics().height() + m.top() + m.bottom() + 2 * margin()};
 }
 
+// Only the lines in the damaged band are laid out again: a long text runs
+// far past what the scroll area shows.
 void TextLabel::paintEvent(QPaintEvent* event) {
   if (!wraps()) return QLabel::paintEvent(event);
   const QRect area = contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
-  QTextLayout layout(text(), font());
-  const qreal height = lay_out(layout, std::max(area.width(), 1), alignment());
+  const auto layout = wrapped(area.width());
   qreal top = area.top();
   if (alignment() & Qt::AlignVCenter)
-    top += (area.height() - height) / 2;
+    top += (area.height() - layout->height()) / 2;
   else if (alignment() & Qt::AlignBottom)
-    top += area.height() - height;
+    top += area.height() - layout->height();
   QPainter painter(this);
   painter.setPen(palette().color(foregroundRole()));
-  layout.draw(&painter, QPointF(area.left(), top));
+  const QRect band = event->rect();
+  layout->draw(painter, QPointF(area.left(), top), band.top() - top, band.bottom() + 1 - top);
 }
 
 }  // namespace nelvi::gui::qt

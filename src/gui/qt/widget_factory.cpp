@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <limits>
 
 #include "gui/qt/aligning_box_layout.hpp"
 #include "gui/qt/combo_picker.hpp"
@@ -69,6 +70,9 @@ struct Creator {
   }
   void operator()(const TextInput&) {
     auto* edit = new PlaceholderLineEdit;
+    // QLineEdit cuts a text at 32767 characters: a longer description or
+    // draft would be shortened by the first edit and saved so.
+    edit->setMaxLength(std::numeric_limits<int>::max());
     auto b = live.binding;
     QObject::connect(edit, &QLineEdit::textEdited, edit, [b, send = send](const QString& text) {
       if (b->node && b->node->handlers->on_text) send(b->node->handlers->on_text(text.toStdString()));

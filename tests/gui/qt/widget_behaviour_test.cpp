@@ -78,6 +78,22 @@ Element<Msg> input_page(const char* heading, std::string value) {
                                           [](std::string s) { return Msg(std::move(s)); })});
 }
 
+// QLineEdit's own limit is 32767 characters: the first key would save the
+// text cut there.
+TEST_F(WidgetBehaviour, AnInputHoldsAndSendsATextOfAnyLength) {
+  const std::string long_text(40'000, 'x');
+  render(input_page("main", long_text));
+  show();
+  auto* edit = window.findChild<QLineEdit*>("new-task");
+  ASSERT_TRUE(edit);
+  EXPECT_EQ(edit->text().size(), 40'000);
+  edit->setFocus();
+  edit->end(false);
+  QTest::keyClicks(edit, "y");
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(std::get<std::string>(sent.back()), long_text + "y");
+}
+
 TEST_F(WidgetBehaviour, AFocusTaskGivesTheFocusWithoutSelectingTheDraft) {
   render(input_page("main", "preloaded"));
   show();
