@@ -16,6 +16,7 @@
 #include <asio/use_awaitable.hpp>
 #include <chrono>
 
+#include "fake_input_method.hpp"
 #include "gui/job.hpp"
 #include "gui/qt/combo_picker.hpp"
 #include "qt_app.hpp"
@@ -227,6 +228,40 @@ TEST_F(SessionTest, AnInputMethodCompositionSurvivesARenderAndCommitsOnce) {
   EXPECT_EQ(new_task->text(), "a你b");
   EXPECT_EQ(typed, (std::vector<std::string>{"a", "ab", "a你b"}));
   QApplication::setCursorFlashTime(flash);
+}
+
+// Replacing an input's text resets the input method, which commits a
+// composition still open into the old text just before it goes, as when
+// Enter reaches the input ahead of the next task's first keys. Like a plain
+// line edit, the input then shows the program's value; the commit is no
+// user edit and reaches the state neither then nor with the next render.
+TEST_F(SessionTest, AValueTheProgramSetsIsNoUserEditWhateverTheInputMethodCommitsIntoIt) {
+  auto& im = testing::FakeInputMethod::instance();
+  auto* new_task = input("new-task");
+  ASSERT_TRUE(new_task && new_task->hasFocus());
+  QTest::keyClicks(new_task, "ab");
+  im.compose("mi");
+  QTest::keyClick(new_task, Qt::Key_Return);  // the clear after Submit
+  settle();
+  ASSERT_TRUE(state);
+  EXPECT_EQ(state->rows, std::vector<std::string>{"ab"});
+  EXPECT_EQ(state->input, "");
+  EXPECT_EQ(new_task->text(), "");
+
+  new_task->setFocus();
+  QTest::keyClicks(new_task, "cd");
+  im.compose("mi");
+  session->handle(Msg(Typed{"set"}));  // a value of the program's own
+  settle();
+  EXPECT_EQ(state->input, "set");
+  EXPECT_EQ(new_task->text(), "set");
+
+  // What the user commits afterwards lands once, where the cursor is.
+  im.compose("ming");
+  im.commit("明天");
+  settle();
+  EXPECT_EQ(state->input, "set明天");
+  EXPECT_EQ(typed, (std::vector<std::string>{"a", "ab", "c", "cd", "set", "set明天"}));
 }
 
 // A fast typist gets the choice a slow one gets.
