@@ -3,11 +3,12 @@
 
 #include "fake_input_method.hpp"
 
+#include <qpa/qplatforminputcontextplugin_p.h>
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QtPlugin>
-#include <qpa/qplatforminputcontextplugin_p.h>
 
 namespace nelvi::gui::qt::testing {
 namespace {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <qpa/qplatforminputcontext.h>
+
 #include <QPointer>
 #include <QString>
-#include <qpa/qplatforminputcontext.h>
 
 namespace nelvi::gui::qt::testing {
 

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -290,6 +291,34 @@ TEST_F(SessionTest, APickerChoosesTheSameAtAnyTypingSpeed) {
       EXPECT_FALSE(picker->list()->popup()->isVisible());
     }
   }
+}
+
+// The list a click opens leaves the keyboard, and with it the input
+// method, with the picker: a list window that took them would end a
+// composition begun there raw in the field, as it closes under it.
+TEST_F(SessionTest, APickerChoosesByTheTextAnInputMethodCommits) {
+  session->handle(Msg(Typed{""}));  // lets the test see the state
+  auto* picker = session->window().findChild<ComboPicker*>();
+  ASSERT_TRUE(picker && state);
+  auto& im = testing::FakeInputMethod::instance();
+  QTest::mouseClick(picker, Qt::LeftButton);
+  settle();
+  ASSERT_TRUE(picker->list()->popup()->isVisible());
+  EXPECT_EQ(QGuiApplication::focusObject(), picker);
+
+  im.compose("23 shi");
+  settle();
+  EXPECT_TRUE(state->hours.typed_text().empty()) << "a composition narrows nothing yet";
+  im.commit("23时");
+  settle();
+  EXPECT_EQ(state->hours.typed_text(), "23时");
+  ASSERT_TRUE(picker->list()->popup()->isVisible());
+  EXPECT_EQ(picker->list()->completionCount(), 1);
+  type_ahead("v\n");
+  settle();
+  ASSERT_TRUE(state->hour);
+  EXPECT_EQ(*state->hour, 23);
+  EXPECT_EQ(picker->text(), "23时");
 }
 
 TEST_F(SessionTest, AComboChoiceSendsItsMessageAndTypingOnlyNarrows) {
