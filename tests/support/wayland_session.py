@@ -7,6 +7,8 @@ import subprocess
 import tempfile
 import time
 
+from xsession import stop
+
 HEADLESS_BACKEND = "headless-backend.so"
 
 
@@ -72,13 +74,7 @@ class WestonServer:
         return self.process.poll() is None
 
     def close(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        stop(self.process)
         shutil.rmtree(self.runtime_dir, ignore_errors=True)
 
     def __enter__(self):

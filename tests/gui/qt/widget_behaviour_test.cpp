@@ -104,13 +104,18 @@ TEST_F(WidgetBehaviour, AFocusTaskGivesTheFocusWithoutSelectingTheDraft) {
   EXPECT_EQ(std::get<std::string>(sent.back()), "preloadedY");
 }
 
-TEST_F(WidgetBehaviour, ACentredEmptyInputShowsItsPlaceholderWhileFocused) {
-  render(column<Msg>({.width = fill}, {text_input<Msg>({.id = "new-task",
+// The new-task input as the main page has it.
+Element<Msg> centred_new_task_input() {
+  return column<Msg>({.width = fill}, {text_input<Msg>({.id = "new-task",
                                                         .placeholder = "新任务...",
                                                         .size = 24,
                                                         .padding = 15,
                                                         .align_x = Alignment::Center},
-                                                       [](std::string s) { return Msg(std::move(s)); })}));
+                                                       [](std::string s) { return Msg(std::move(s)); })});
+}
+
+TEST_F(WidgetBehaviour, ACentredEmptyInputShowsItsPlaceholderWhileFocused) {
+  render(centred_new_task_input());
   show();
   auto* edit = window.findChild<PlaceholderLineEdit*>("new-task");
   ASSERT_TRUE(edit);
@@ -130,12 +135,7 @@ TEST_F(WidgetBehaviour, ACentredEmptyInputShowsItsPlaceholderWhileFocused) {
 // method's composition takes its place, and it comes back when the
 // composition is dropped from the empty input.
 TEST_F(WidgetBehaviour, NoPlaceholderIsPaintedBesideAnOpenComposition) {
-  render(column<Msg>({.width = fill}, {text_input<Msg>({.id = "new-task",
-                                                        .placeholder = "新任务...",
-                                                        .size = 24,
-                                                        .padding = 15,
-                                                        .align_x = Alignment::Center},
-                                                       [](std::string s) { return Msg(std::move(s)); })}));
+  render(centred_new_task_input());
   show();
   auto* edit = window.findChild<PlaceholderLineEdit*>("new-task");
   ASSERT_TRUE(edit);
