@@ -63,13 +63,17 @@ def changed(image, before, pixels):
 
 class InputMethod(Journey):
     typed_characters = ""  # only pinyin letters are typed
+    unavailable = None  # why fcitx5 did not start, once it did not
 
     def setUp(self):
         super().setUp()
+        if InputMethod.unavailable:
+            self.skipTest(InputMethod.unavailable)
         try:
             self.im = Fcitx5(self.homes.root, self.x.env())
         except Fcitx5Unavailable as error:
-            self.skipTest(f"fcitx5 could not start: {error}")
+            InputMethod.unavailable = f"fcitx5 could not start: {error}"
+            self.skipTest(InputMethod.unavailable)
         self.addCleanup(self.im.close)
         self.env = Fcitx5.program_env(self.x.env())
 

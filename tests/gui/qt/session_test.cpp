@@ -319,6 +319,21 @@ TEST_F(SessionTest, APickerChoosesByTheTextAnInputMethodCommits) {
   ASSERT_TRUE(state->hour);
   EXPECT_EQ(*state->hour, 23);
   EXPECT_EQ(picker->text(), "23时");
+
+  // The list closes where a popup list closed by itself: on a press
+  // elsewhere, and when the focus leaves the picker.
+  auto* popup = picker->list()->popup();
+  QTest::mouseClick(picker, Qt::LeftButton);
+  ASSERT_TRUE(popup->isVisible());
+  QLabel* label = session->window().findChild<QLabel*>();
+  ASSERT_TRUE(label);
+  QTest::mouseClick(label, Qt::LeftButton);
+  EXPECT_FALSE(popup->isVisible());
+  QTest::mouseClick(picker, Qt::LeftButton);
+  ASSERT_TRUE(popup->isVisible());
+  input("new-task")->setFocus();
+  EXPECT_FALSE(popup->isVisible());
+  EXPECT_EQ(picker->text(), "23时");
 }
 
 TEST_F(SessionTest, AComboChoiceSendsItsMessageAndTypingOnlyNarrows) {
