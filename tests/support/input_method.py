@@ -5,9 +5,8 @@ exit. Programs that should type through it take `program_env()`."""
 import os
 import shutil
 import subprocess
-import time
 
-from xsession import stop, wait_for
+from xsession import stop, wait_for, wait_started
 
 PROFILE = """[Groups/0]
 Name=Default
@@ -82,16 +81,10 @@ class Fcitx5:
             raise
 
     def _wait_ready(self, timeout):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if self.process.poll() is not None:
-                raise Fcitx5Unavailable(f"fcitx5 exited with status {self.process.returncode}: {self.log_tail()}")
-            # Asked without starting one: the bus would start its own fcitx5,
-            # with none of this configuration.
-            if _name_has_owner(BUS_NAME):
-                return
-            time.sleep(0.1)
-        raise Fcitx5Unavailable(f"fcitx5 did not answer on the session bus within {timeout} s: {self.log_tail()}")
+        # Its name is asked for without starting anything: the bus would
+        # start an fcitx5 of its own, with none of this configuration.
+        wait_started(self.process, lambda: _name_has_owner(BUS_NAME), timeout, "fcitx5 (on the session bus)",
+                     self.log_path, Fcitx5Unavailable)
 
     def turn_on(self, timeout=20):
         """Switches pinyin on in the focused input context, as the user's
@@ -110,13 +103,6 @@ class Fcitx5:
     def remote(self, *args):
         done = subprocess.run(["fcitx5-remote", *args], env=self.env, capture_output=True, text=True)
         return done.stdout.strip() if done.returncode == 0 else None
-
-    def log_tail(self, lines=5):
-        try:
-            with open(self.log_path, encoding="utf-8", errors="replace") as f:
-                return " | ".join(f.read().splitlines()[-lines:])
-        except FileNotFoundError:
-            return "(no log)"
 
     @staticmethod
     def program_env(env):

@@ -151,6 +151,28 @@ def stop(process, timeout=10):
         process.wait()
 
 
+def wait_started(process, ready, timeout, name, log_path, unavailable):
+    """Waits for a helper service just started until `ready()` holds;
+    raises `unavailable` with the end of its log when it exits first or the
+    time runs out."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if process.poll() is not None:
+            raise unavailable(f"{name} exited with status {process.returncode}: {log_tail(log_path)}")
+        if ready():
+            return
+        time.sleep(0.05)
+    raise unavailable(f"{name} was not ready within {timeout} s: {log_tail(log_path)}")
+
+
+def log_tail(path, lines=5):
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return " | ".join(f.read().splitlines()[-lines:])
+    except FileNotFoundError:
+        return "(no log)"
+
+
 @contextlib.contextmanager
 def stopped(process):
     """The process held (SIGSTOP) for the time of the block, as a program
