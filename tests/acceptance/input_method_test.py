@@ -66,13 +66,14 @@ class InputMethod(Journey):
     unavailable = None  # why fcitx5 did not start, once it did not
 
     def setUp(self):
-        super().setUp()
         if InputMethod.unavailable:
             self.skipTest(InputMethod.unavailable)
+        super().setUp()
         try:
             self.im = Fcitx5(self.homes.root, self.x.env())
         except Fcitx5Unavailable as error:
             InputMethod.unavailable = f"fcitx5 could not start: {error}"
+            super().tearDown()  # a skip in setUp runs no tearDown
             self.skipTest(InputMethod.unavailable)
         self.addCleanup(self.im.close)
         self.env = Fcitx5.program_env(self.x.env())
