@@ -2,10 +2,7 @@
 stopped program, once resumed, holds exactly the tasks, the edit and the
 theme typed meanwhile; so does a long list typed into at full speed."""
 
-import contextlib
 import datetime
-import os
-import signal
 import unittest
 
 import pyatspi
@@ -13,7 +10,7 @@ from gi.repository import GLib
 
 from journey import Journey
 from nelvi_app import LOCAL, format_timestamp, read_state, stored_tasks, write_state
-from xsession import wait_for
+from xsession import stopped, wait_for
 
 NEW = ["aa", "买牛奶", "bb", "写周报 2", "cc"]
 EDITED = "改过的第一项"
@@ -82,14 +79,6 @@ class TypedAhead(Journey):
         app.click(settled(app.new_task_input))
         settled(lambda: app.window().node.getState().contains(pyatspi.STATE_ACTIVE))
 
-    @contextlib.contextmanager
-    def stopped(self, app):
-        os.kill(app.process.pid, signal.SIGSTOP)
-        try:
-            yield
-        finally:
-            os.kill(app.process.pid, signal.SIGCONT)
-
     def test_keys_typed_while_stopped_land_where_they_were_typed(self):
         app, descriptions = self.start_with(3)
         settled(app.wait_main_page)
@@ -97,7 +86,7 @@ class TypedAhead(Journey):
         self.activate(app)
         # A stopped program answers no question: find what to click first.
         pencil, gear = settled(lambda: app.button("编辑", 0)), settled(lambda: app.button("主题"))
-        with self.stopped(app):
+        with stopped(app.process):
             self.type_everything(app, pencil, gear)
         self.check_everything(app, descriptions)
 

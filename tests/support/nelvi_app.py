@@ -70,10 +70,11 @@ ROW_CHECK_BOX = "完成"
 
 
 class Nelvi:
-    """One run of the program. `display_env` names the window system; the
-    process gets accessibility switched on and its own homes."""
+    """One run of the program (or of another Qt program: `command`).
+    `display_env` names the window system; the process gets accessibility
+    switched on and its own homes."""
 
-    def __init__(self, homes, display_env, input_by_actions=False, extra_env=None, accessible=True):
+    def __init__(self, homes, display_env, input_by_actions=False, extra_env=None, accessible=True, command=None):
         self.homes = homes
         env = homes.apply(dict(display_env))
         if accessible:
@@ -84,7 +85,7 @@ class Nelvi:
         self.input_by_actions = input_by_actions
         self.stderr_path = os.path.join(homes.root, f"stderr-{time.monotonic_ns()}.txt")
         with open(self.stderr_path, "w") as stderr:
-            self.process = subprocess.Popen([NELVI], env=env, cwd=homes.root, stdin=subprocess.DEVNULL,
+            self.process = subprocess.Popen(command or [NELVI], env=env, cwd=homes.root, stdin=subprocess.DEVNULL,
                                             stdout=subprocess.DEVNULL, stderr=stderr)
         self.started = time.monotonic()
         self._app = None

@@ -5,7 +5,8 @@ import os
 import shutil
 import subprocess
 import tempfile
-import time
+
+from xsession import log_tail, stop, wait_started
 
 HEADLESS_BACKEND = "headless-backend.so"
 
@@ -40,21 +41,11 @@ class WestonServer:
 
     def _wait_ready(self, timeout):
         socket_path = os.path.join(self.runtime_dir, self.socket)
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if self.process.poll() is not None:
-                raise WestonUnavailable(f"weston exited with status {self.process.returncode}: {self.log_tail()}")
-            if os.path.exists(socket_path):
-                return
-            time.sleep(0.05)
-        raise WestonUnavailable(f"weston opened no socket within {timeout} s: {self.log_tail()}")
+        wait_started(self.process, lambda: os.path.exists(socket_path), timeout, "weston (its socket)", self.log_path,
+                     WestonUnavailable)
 
-    def log_tail(self, lines=5):
-        try:
-            with open(self.log_path, encoding="utf-8", errors="replace") as f:
-                return " | ".join(f.read().splitlines()[-lines:])
-        except FileNotFoundError:
-            return "(no log)"
+    def log_tail(self):
+        return log_tail(self.log_path)
 
     def env(self):
         """An environment whose Qt programs connect natively to this compositor,
@@ -72,13 +63,7 @@ class WestonServer:
         return self.process.poll() is None
 
     def close(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        stop(self.process)
         shutil.rmtree(self.runtime_dir, ignore_errors=True)
 
     def __enter__(self):

@@ -2,10 +2,12 @@
 tests need (window lookup, properties, a close request) made through
 libX11 with ctypes, so no extra Python package is needed."""
 
+import contextlib
 import ctypes
 import ctypes.util
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -80,12 +82,7 @@ class XServer:
         self.run("import", "-window", "root", path)
 
     def close(self):
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        stop(self.process)
 
     def __enter__(self):
         return self
@@ -140,6 +137,51 @@ def request_close(display, window_id):
     x11.XSendEvent(dpy, window_id, 0, 0, ctypes.byref(event))
     x11.XFlush(dpy)
     x11.XCloseDisplay(dpy)
+
+
+def stop(process, timeout=10):
+    """Ends a helper process: asked first, killed when it does not go."""
+    if process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def wait_started(process, ready, timeout, name, log_path, unavailable):
+    """Waits for a helper service just started until `ready()` holds;
+    raises `unavailable` with the end of its log when it exits first or the
+    time runs out."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if process.poll() is not None:
+            raise unavailable(f"{name} exited with status {process.returncode}: {log_tail(log_path)}")
+        if ready():
+            return
+        time.sleep(0.05)
+    raise unavailable(f"{name} was not ready within {timeout} s: {log_tail(log_path)}")
+
+
+def log_tail(path, lines=5):
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return " | ".join(f.read().splitlines()[-lines:])
+    except FileNotFoundError:
+        return "(no log)"
+
+
+@contextlib.contextmanager
+def stopped(process):
+    """The process held (SIGSTOP) for the time of the block, as a program
+    that is busy: what reaches it meanwhile waits for it."""
+    os.kill(process.pid, signal.SIGSTOP)
+    try:
+        yield
+    finally:
+        os.kill(process.pid, signal.SIGCONT)
 
 
 def wait_for(predicate, timeout=10.0, interval=0.05, what="condition"):

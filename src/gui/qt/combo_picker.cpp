@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QAbstractProxyModel>
+#include <QApplication>
 #include <QCompleter>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -18,6 +19,14 @@ ComboPicker::ComboPicker(QWidget* parent)
   completer_->setCompletionMode(QCompleter::PopupCompletion);
   completer_->setMaxVisibleItems(8);
   setCompleter(completer_);
+  // As a popup window the list would take the keyboard and with it the
+  // input method, which keeps a context per window: a composition begun
+  // while the list shows would end raw in the field when the list closes,
+  // and the list's own context starts with the input method off. As a tool
+  // tip it takes neither; the field hands it the keys and closes it.
+  completer_->popup()->setWindowFlags(Qt::ToolTip);
+  completer_->popup()->installEventFilter(this);
+  installEventFilter(this);  // asked before the completer, which holds back a focus-out
   connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
     if (completer_->completionMode() != QCompleter::PopupCompletion) {
       completer_->setCompletionMode(QCompleter::PopupCompletion);
@@ -52,11 +61,35 @@ void ComboPicker::show_all() {
   completer_->complete();
 }
 
+// The list closes where a popup would close by itself: when the field loses
+// the focus (the list never has it), and on a press anywhere else, which the
+// whole application is watched for while the list shows.
+bool ComboPicker::eventFilter(QObject* watched, QEvent* event) {
+  QWidget* popup = completer_->popup();
+  if (watched == popup && event->type() == QEvent::Show) qApp->installEventFilter(this);
+  if (watched == popup && event->type() == QEvent::Hide) qApp->removeEventFilter(this);
+  if (watched == this && event->type() == QEvent::FocusOut) popup->hide();
+  if (event->type() == QEvent::MouseButtonPress && popup->isVisible()) {
+    auto* target = qobject_cast<QWidget*>(watched);
+    if (target && target != this && target != popup && !popup->isAncestorOf(target)) popup->hide();
+  }
+  return QLineEdit::eventFilter(watched, event);
+}
+
 // The list opens at the user's request only: a click, or the down arrow.
 // Qt moves the focus here by itself when the focused widget goes away (a
 // page change), with the same reason as a Tab press, so focus alone opens
 // nothing; an open list would also swallow the next click elsewhere.
+//
+// While the list shows, it sees each key first, as a popup list would, and
+// hands back to the field the keys it does not use.
 void ComboPicker::keyPressEvent(QKeyEvent* event) {
+  if (completer_->popup()->isVisible() && !passing_on_) {
+    passing_on_ = true;
+    QCoreApplication::sendEvent(completer_->popup(), event);
+    passing_on_ = false;
+    return;
+  }
   if (event->key() == Qt::Key_Down && !completer_->popup()->isVisible()) {
     open_list();
     return;

@@ -8,10 +8,11 @@ class QStringListModel;
 
 namespace nelvi::gui::qt {
 
-// A picker: a line edit showing the current choice. On focus it lists every
-// option; typing narrows the list to the options that contain the typed
-// text, ignoring case. Only a choice from the list counts: leaving the field
-// otherwise puts the current choice back.
+// A picker: a line edit showing the current choice. A click or the down
+// arrow lists every option; typing, also through an input method, narrows
+// the list to the options that contain the typed text, ignoring case. Only a
+// choice from the list counts: leaving the field otherwise puts the current
+// choice back. The list never takes the keyboard from the field.
 class ComboPicker : public QLineEdit {
   Q_OBJECT
  public:
@@ -27,6 +28,7 @@ class ComboPicker : public QLineEdit {
   void chosen(int index);
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -39,6 +41,7 @@ class ComboPicker : public QLineEdit {
   QString selected_;
   QStringListModel* model_;
   QCompleter* completer_;
+  bool passing_on_ = false;  // a key the list hands back to the field
 };
 
 }  // namespace nelvi::gui::qt

@@ -165,9 +165,8 @@ void put_back_values(LiveNode& live, const Node& node) {
     auto* radio = static_cast<QAbstractButton*>(live.widget);
     if (radio->isChecked() != r->selected) radio->setChecked(r->selected);
   } else if (const auto* i = std::get_if<TextInput>(&node.widget)) {
-    auto* edit = static_cast<QLineEdit*>(live.widget);
-    const QString value = QString::fromStdString(i->value);
-    if (edit->text() != value) edit->setText(value);
+    auto* edit = static_cast<PlaceholderLineEdit*>(live.widget);
+    edit->set_value(QString::fromStdString(i->value));
     edit->setReadOnly(!node.handlers->on_text);
   } else if (const auto* props = std::get_if<Button>(&node.widget)) {
     auto* button = static_cast<QAbstractButton*>(live.widget);

@@ -13,6 +13,7 @@
 #include "gui/qt/aligning_box_layout.hpp"
 #include "gui/qt/combo_picker.hpp"
 #include "gui/qt/keyed_list.hpp"
+#include "gui/qt/placeholder_line_edit.hpp"
 #include "gui/qt/sizing.hpp"
 #include "gui/qt/style.hpp"
 #include "gui/qt/styled_container.hpp"
@@ -93,14 +94,14 @@ struct PropsApplier {
     set_text_color(*label, t.color, ctx.theme);
   }
   void operator()(const TextInput& t) {
-    auto* edit = static_cast<QLineEdit*>(live.widget);
+    auto* edit = static_cast<PlaceholderLineEdit*>(live.widget);
     edit->setObjectName(qstr(t.id));
     set_line_edit(*edit, t.placeholder, t.padding, t.size, ctx.default_text_size);
     edit->setAlignment(horizontal(t.align_x) | Qt::AlignVCenter);
     apply_lengths(*edit, t.width, shrink);
     // Only a different value is set: an echo of what was typed keeps the
     // cursor and the selection.
-    if (edit->text() != qstr(t.value)) edit->setText(qstr(t.value));
+    edit->set_value(qstr(t.value));
   }
   void operator()(const Button& b) {
     live.box->setContentsMargins(margins(b.padding));

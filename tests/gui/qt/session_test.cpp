@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <asio/use_awaitable.hpp>
 #include <chrono>
 
+#include "fake_input_method.hpp"
 #include "gui/job.hpp"
 #include "gui/qt/combo_picker.hpp"
 #include "qt_app.hpp"
@@ -229,6 +231,40 @@ TEST_F(SessionTest, AnInputMethodCompositionSurvivesARenderAndCommitsOnce) {
   QApplication::setCursorFlashTime(flash);
 }
 
+// Replacing an input's text resets the input method, which commits a
+// composition still open into the old text just before it goes, as when
+// Enter reaches the input ahead of the next task's first keys. Like a plain
+// line edit, the input then shows the program's value; the commit is no
+// user edit and reaches the state neither then nor with the next render.
+TEST_F(SessionTest, AValueTheProgramSetsIsNoUserEditWhateverTheInputMethodCommitsIntoIt) {
+  auto& im = testing::FakeInputMethod::instance();
+  auto* new_task = input("new-task");
+  ASSERT_TRUE(new_task && new_task->hasFocus());
+  QTest::keyClicks(new_task, "ab");
+  im.compose("mi");
+  QTest::keyClick(new_task, Qt::Key_Return);  // the clear after Submit
+  settle();
+  ASSERT_TRUE(state);
+  EXPECT_EQ(state->rows, std::vector<std::string>{"ab"});
+  EXPECT_EQ(state->input, "");
+  EXPECT_EQ(new_task->text(), "");
+
+  new_task->setFocus();
+  QTest::keyClicks(new_task, "cd");
+  im.compose("mi");
+  session->handle(Msg(Typed{"set"}));  // a value of the program's own
+  settle();
+  EXPECT_EQ(state->input, "set");
+  EXPECT_EQ(new_task->text(), "set");
+
+  // What the user commits afterwards lands once, where the cursor is.
+  im.compose("ming");
+  im.commit("明天");
+  settle();
+  EXPECT_EQ(state->input, "set明天");
+  EXPECT_EQ(typed, (std::vector<std::string>{"a", "ab", "c", "cd", "set", "set明天"}));
+}
+
 // A fast typist gets the choice a slow one gets.
 TEST_F(SessionTest, APickerChoosesTheSameAtAnyTypingSpeed) {
   session->handle(Msg(Typed{""}));  // lets the test see the state
@@ -255,6 +291,49 @@ TEST_F(SessionTest, APickerChoosesTheSameAtAnyTypingSpeed) {
       EXPECT_FALSE(picker->list()->popup()->isVisible());
     }
   }
+}
+
+// The list a click opens leaves the keyboard, and with it the input
+// method, with the picker: a list window that took them would end a
+// composition begun there raw in the field, as it closes under it.
+TEST_F(SessionTest, APickerChoosesByTheTextAnInputMethodCommits) {
+  session->handle(Msg(Typed{""}));  // lets the test see the state
+  auto* picker = session->window().findChild<ComboPicker*>();
+  ASSERT_TRUE(picker && state);
+  auto& im = testing::FakeInputMethod::instance();
+  QTest::mouseClick(picker, Qt::LeftButton);
+  settle();
+  ASSERT_TRUE(picker->list()->popup()->isVisible());
+  EXPECT_EQ(QGuiApplication::focusObject(), picker);
+
+  im.compose("23 shi");
+  settle();
+  EXPECT_TRUE(state->hours.typed_text().empty()) << "a composition narrows nothing yet";
+  im.commit("23时");
+  settle();
+  EXPECT_EQ(state->hours.typed_text(), "23时");
+  ASSERT_TRUE(picker->list()->popup()->isVisible());
+  EXPECT_EQ(picker->list()->completionCount(), 1);
+  type_ahead("v\n");
+  settle();
+  ASSERT_TRUE(state->hour);
+  EXPECT_EQ(*state->hour, 23);
+  EXPECT_EQ(picker->text(), "23时");
+
+  // The list closes where a popup list closed by itself: on a press
+  // elsewhere, and when the focus leaves the picker.
+  auto* popup = picker->list()->popup();
+  QTest::mouseClick(picker, Qt::LeftButton);
+  ASSERT_TRUE(popup->isVisible());
+  QLabel* label = session->window().findChild<QLabel*>();
+  ASSERT_TRUE(label);
+  QTest::mouseClick(label, Qt::LeftButton);
+  EXPECT_FALSE(popup->isVisible());
+  QTest::mouseClick(picker, Qt::LeftButton);
+  ASSERT_TRUE(popup->isVisible());
+  input("new-task")->setFocus();
+  EXPECT_FALSE(popup->isVisible());
+  EXPECT_EQ(picker->text(), "23时");
 }
 
 TEST_F(SessionTest, AComboChoiceSendsItsMessageAndTypingOnlyNarrows) {

@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -119,13 +120,18 @@ TEST_F(WidgetBehaviour, AFocusTaskGivesTheFocusWithoutSelectingTheDraft) {
   EXPECT_EQ(std::get<std::string>(sent.back()), "preloadedY");
 }
 
-TEST_F(WidgetBehaviour, ACentredEmptyInputShowsItsPlaceholderWhileFocused) {
-  render(column<Msg>({.width = fill}, {text_input<Msg>({.id = "new-task",
+// The new-task input as the main page has it.
+Element<Msg> centred_new_task_input() {
+  return column<Msg>({.width = fill}, {text_input<Msg>({.id = "new-task",
                                                         .placeholder = "新任务...",
                                                         .size = 24,
                                                         .padding = 15,
                                                         .align_x = Alignment::Center},
-                                                       [](std::string s) { return Msg(std::move(s)); })}));
+                                                       [](std::string s) { return Msg(std::move(s)); })});
+}
+
+TEST_F(WidgetBehaviour, ACentredEmptyInputShowsItsPlaceholderWhileFocused) {
+  render(centred_new_task_input());
   show();
   auto* edit = window.findChild<PlaceholderLineEdit*>("new-task");
   ASSERT_TRUE(edit);
@@ -139,6 +145,33 @@ TEST_F(WidgetBehaviour, ACentredEmptyInputShowsItsPlaceholderWhileFocused) {
     for (int x = 0; x < with.width(); ++x)
       if (with.pixel(x, y) != without.pixel(x, y)) ++differing;
   EXPECT_GT(differing, 100) << "the placeholder's pixels";
+}
+
+// As QLineEdit does where it draws the placeholder itself: an input
+// method's composition takes its place, and it comes back when the
+// composition is dropped from the empty input.
+TEST_F(WidgetBehaviour, NoPlaceholderIsPaintedBesideAnOpenComposition) {
+  render(centred_new_task_input());
+  show();
+  auto* edit = window.findChild<PlaceholderLineEdit*>("new-task");
+  ASSERT_TRUE(edit);
+  edit->setFocus();
+  const int flash = QApplication::cursorFlashTime();
+  QApplication::setCursorFlashTime(0);  // a steady cursor, for comparable pictures
+  const QImage placeholder = edit->grab().toImage();
+
+  QInputMethodEvent preedit("ni hao", {});
+  QCoreApplication::sendEvent(edit, &preedit);
+  const QImage composing = edit->grab().toImage();
+  edit->setPlaceholderText("");
+  EXPECT_EQ(edit->grab().toImage(), composing) << "the placeholder is painted under the composition";
+  edit->setPlaceholderText("新任务...");
+
+  QInputMethodEvent dropped;
+  QCoreApplication::sendEvent(edit, &dropped);
+  EXPECT_EQ(edit->grab().toImage(), placeholder);
+  EXPECT_TRUE(sent.empty());
+  QApplication::setCursorFlashTime(flash);
 }
 
 TEST_F(WidgetBehaviour, RadioButtonsAndTogglersCarryTheirOwnAccessibleRoles) {
