@@ -48,13 +48,20 @@ asio::awaitable<SaveResult> save_state(StateToSave snapshot, SaveOptions options
   auto write = [path, head = std::move(*head), tasks = std::move(snapshot.tasks),
                 set_aside = options.set_aside_existing] {
     const std::array<std::string_view, 3> text{head, tasks->json(), data_file_tail};
-    return run_step([&] { return write_data_file(path, text, set_aside); });
+    return write_data_file(path, text, set_aside);
   };
-  auto written = co_await run_blocking_job(blocking, std::move(write), StepOutcome{});
-  if (!written.ok) co_return failed(SaveError::WriteFailed, path, written.reason("cannot write it"));
+  const DataFileWrite write_failed{};
+  auto written = co_await run_blocking_job(blocking, std::move(write), write_failed);
+  if (!written.outcome.ok) {
+    auto result = failed(SaveError::WriteFailed, path, written.outcome.reason("cannot write it"));
+    result.set_aside_to = std::move(written.set_aside_to);
+    co_return result;
+  }
 
   if (options.pause) co_await pause_after_write();
-  co_return SaveResult{};
+  SaveResult saved;
+  saved.set_aside_to = std::move(written.set_aside_to);
+  co_return saved;
 }
 
 }  // namespace nelvi::tasks
