@@ -59,6 +59,11 @@ class DataHome {
   fs::path root_;
 };
 
+// One save of `snapshot` at once; false when it failed.
+bool saved(gui::Runtime& runtime, const tasks::StateToSave& snapshot) {
+  return wait_for(runtime, tasks::save_state(snapshot, {.pause = false}, runtime.blocking())).ok();
+}
+
 // A save after the task list changed: its JSON is written first.
 void BM_SaveState(benchmark::State& bench) {
   DataHome home;
@@ -82,8 +87,7 @@ void BM_SaveStateUnchangedTasks(benchmark::State& bench) {
   gui::Runtime runtime;
   const auto snapshot = tasks::StateToSave::of(state_with(static_cast<std::size_t>(bench.range(0))));
   for (auto _ : bench) {
-    auto result = wait_for(runtime, tasks::save_state(snapshot, {.pause = false}, runtime.blocking()));
-    if (!result.ok()) bench.SkipWithError("save failed");
+    if (!saved(runtime, snapshot)) bench.SkipWithError("save failed");
   }
 }
 
@@ -93,14 +97,13 @@ void BM_SaveStateInPlace(benchmark::State& bench) {
   DataHome home;
   gui::Runtime runtime;
   const auto snapshot = tasks::StateToSave::of(state_with(static_cast<std::size_t>(bench.range(0))));
-  if (!wait_for(runtime, tasks::save_state(snapshot, {.pause = false}, runtime.blocking())).ok()) {
+  if (!saved(runtime, snapshot)) {
     bench.SkipWithError("save failed");
     return;
   }
   fs::create_hard_link(home.data_file(), home.data_file().parent_path() / "backup.json");
   for (auto _ : bench) {
-    auto result = wait_for(runtime, tasks::save_state(snapshot, {.pause = false}, runtime.blocking()));
-    if (!result.ok()) bench.SkipWithError("save failed");
+    if (!saved(runtime, snapshot)) bench.SkipWithError("save failed");
   }
 }
 
@@ -108,7 +111,7 @@ void BM_LoadSavedState(benchmark::State& bench) {
   DataHome home;
   gui::Runtime runtime;
   const auto snapshot = tasks::StateToSave::of(state_with(static_cast<std::size_t>(bench.range(0))));
-  if (!wait_for(runtime, tasks::save_state(snapshot, {.pause = false}, runtime.blocking())).ok()) {
+  if (!saved(runtime, snapshot)) {
     bench.SkipWithError("save failed");
     return;
   }

@@ -48,7 +48,7 @@ Swapped swapped_pair() {
 }
 
 class ReadSavedStateTest : public ::testing::Test {
- public:
+ protected:
   TempDir temp_;
   fs::path data_dir_ = temp_.path() / "nelvi";
   fs::path data_file_ = data_dir_ / "nelvi.json";
@@ -93,56 +93,34 @@ TEST_F(ReadSavedStateTest, AFileLeftByACutOffWriteIsLoadedFromItsCopyOnlyWhenTor
 
   struct Case {
     const char* name;
-    std::function<fs::path(ReadSavedStateTest&)> arrange;  // the copy it made, if any
-    const SavedState* expected;                            // nothing: the load fails
+    std::optional<std::string> file;  // the data file's text; nothing: no file
+    std::string written;              // the text the cut-off write meant to leave
+    std::string kept;                 // the copy's text
+    bool in_private = false;          // the copy lies in the private folder
+    const SavedState* expected;       // nothing: the load fails
     bool from_copy;
   };
+  const auto swapped_after = text_of(swapped.after);
+  const auto swapped_before = text_of(swapped.before);
   const Case cases[] = {
-      {"the write was done: the file holds its text",
-       [&](ReadSavedStateTest& t) {
-         write_file(t.data_file_, new_text);
-         return t.copy_beside(new_text, old_text);
-       },
-       &new_state, false},
-      {"the write had not begun: the file holds the copy's text",
-       [&](ReadSavedStateTest& t) {
-         write_file(t.data_file_, old_text);
-         return t.copy_beside(new_text, old_text);
-       },
+      {"the write was done: the file holds its text", new_text, new_text, old_text, false, &new_state, false},
+      {"the write had not begun: the file holds the copy's text", old_text, new_text, old_text, false,
        &old_state, false},
-      {"torn: the new text with the end of the old one",
-       [&](ReadSavedStateTest& t) {
-         write_file(t.data_file_, torn);
-         return t.copy_beside(new_text, old_text);
-       },
-       &old_state, true},
-      {"torn into a valid list that lost a task",
-       [&](ReadSavedStateTest& t) {
-         write_file(t.data_file_, swapped.torn);
-         return t.copy_beside(text_of(swapped.after), text_of(swapped.before));
-       },
+      {"torn: the new text with the end of the old one", torn, new_text, old_text, false, &old_state, true},
+      {"torn into a valid list that lost a task", swapped.torn, swapped_after, swapped_before, false,
        &swapped.before, true},
-      {"the file is gone", [&](ReadSavedStateTest& t) { return t.copy_beside(new_text, old_text); },
-       &old_state, true},
-      {"the copy lies in the private folder",
-       [&](ReadSavedStateTest& t) {
-         write_file(t.data_file_, torn);
-         return t.copy_in_private(new_text, old_text);
-       },
-       &old_state, true},
-      {"a copy that is no data file leaves the file to speak",
-       [&](ReadSavedStateTest& t) {
-         write_file(t.data_file_, torn);
-         return t.copy_beside(new_text, "not json");
-       },
-       nullptr, false},
+      {"the file is gone", std::nullopt, new_text, old_text, false, &old_state, true},
+      {"the copy lies in the private folder", torn, new_text, old_text, true, &old_state, true},
+      {"a copy that is no data file leaves the file to speak", torn, new_text, "not json", false, nullptr,
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     for (const auto& dir : {data_dir_, private_dir_}) {
       for (const auto& name : names_in(dir)) fs::remove(dir / name);
     }
-    const auto copy = c.arrange(*this);
+    if (c.file) write_file(data_file_, *c.file);
+    const auto copy = c.in_private ? copy_in_private(c.written, c.kept) : copy_beside(c.written, c.kept);
     const auto before = names_in(data_dir_);
     const auto outcome = read_saved_state(data_file_);
     const auto* loaded = std::get_if<SavedState>(&outcome.result);

@@ -412,6 +412,13 @@ class SaveOverWhatIsThere : public SaveStateTest, public ::testing::WithParamInt
   std::string received_;
 };
 
+// The check of a case where what stands there is kept as it is, alone.
+template <mode_t kind>
+void still_there_alone(SaveOverWhatIsThere& t, const std::string&) {
+  EXPECT_EQ(kind_of(t.data_file()), kind);
+  EXPECT_EQ(t.names(), std::vector<std::string>{"nelvi.json"});
+}
+
 const DiskCase kDiskCases[] = {
     {.name = "ReadOnlyFileFailsAtOnceAndKeepsItsContent",
      .as_user = true,
@@ -528,20 +535,12 @@ const DiskCase kDiskCases[] = {
      .needs_root = true,
      .set_aside = true,
      .arrange = [](SaveOverWhatIsThere& t) { t.make_null_device(t.data_file()); },
-     .check =
-         [](SaveOverWhatIsThere& t, const std::string&) {
-           EXPECT_EQ(kind_of(t.data_file()), static_cast<mode_t>(S_IFCHR));
-           EXPECT_EQ(t.names(), std::vector<std::string>{"nelvi.json"});
-         }},
+     .check = still_there_alone<S_IFCHR>},
     {.name = "FifoWithoutReaderFailsAtOnceAndIsKept",
      .arrange = [](SaveOverWhatIsThere& t) { ASSERT_EQ(::mkfifo(t.data_file().c_str(), 0666), 0); },
      .expected = SaveError::WriteFailed,
      .reason_has = "a FIFO that no program reads",
-     .check =
-         [](SaveOverWhatIsThere& t, const std::string&) {
-           EXPECT_EQ(kind_of(t.data_file()), static_cast<mode_t>(S_IFIFO));
-           EXPECT_EQ(t.names(), std::vector<std::string>{"nelvi.json"});
-         }},
+     .check = still_there_alone<S_IFIFO>},
     {.name = "FifoWithoutReaderThatFailedToLoadIsMovedAside",
      .set_aside = true,
      .arrange = [](SaveOverWhatIsThere& t) { ASSERT_EQ(::mkfifo(t.data_file().c_str(), 0666), 0); },
@@ -573,20 +572,12 @@ const DiskCase kDiskCases[] = {
            t.read_fifo(1);
          },
      .expected = SaveError::WriteFailed,
-     .check =
-         [](SaveOverWhatIsThere& t, const std::string&) {
-           EXPECT_EQ(kind_of(t.data_file()), static_cast<mode_t>(S_IFIFO));
-           EXPECT_EQ(t.names(), std::vector<std::string>{"nelvi.json"});
-         }},
+     .check = still_there_alone<S_IFIFO>},
     {.name = "SocketFailsAtOnceAndIsKept",
      .arrange = [](SaveOverWhatIsThere& t) { t.make_socket(); },
      .expected = SaveError::WriteFailed,
      .reason_has = "it is a socket",
-     .check =
-         [](SaveOverWhatIsThere& t, const std::string&) {
-           EXPECT_EQ(kind_of(t.data_file()), static_cast<mode_t>(S_IFSOCK));
-           EXPECT_EQ(t.names(), std::vector<std::string>{"nelvi.json"});
-         }},
+     .check = still_there_alone<S_IFSOCK>},
     {.name = "SocketThatFailedToLoadIsMovedAside",
      .set_aside = true,
      .arrange = [](SaveOverWhatIsThere& t) { t.make_socket(); },
