@@ -53,7 +53,6 @@ StepOutcome open_failure(const fs::path& target) {
 // file stays, named after the text written now, until the file holds a
 // whole text again; stale ones go at once.
 struct Copies {
-  std::vector<LastGoodCopy> stale;
   std::optional<CopyText> kept;
 };
 
