@@ -1,5 +1,6 @@
-// One full save (serialise, write, fsync, rename; no pause) and one full
-// load of the data file, for lists of 1,000 and 10,000 tasks.
+// One full save (serialise, write, fsync, rename; no pause), one of a file
+// written in place, and one full load of the data file, for lists of 1,000
+// and 10,000 tasks.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -58,6 +59,11 @@ class DataHome {
   fs::path root_;
 };
 
+// One save of `snapshot` at once; false when it failed.
+bool saved(gui::Runtime& runtime, const tasks::StateToSave& snapshot) {
+  return wait_for(runtime, tasks::save_state(snapshot, {.pause = false}, runtime.blocking())).ok();
+}
+
 // A save after the task list changed: its JSON is written first.
 void BM_SaveState(benchmark::State& bench) {
   DataHome home;
@@ -81,8 +87,23 @@ void BM_SaveStateUnchangedTasks(benchmark::State& bench) {
   gui::Runtime runtime;
   const auto snapshot = tasks::StateToSave::of(state_with(static_cast<std::size_t>(bench.range(0))));
   for (auto _ : bench) {
-    auto result = wait_for(runtime, tasks::save_state(snapshot, {.pause = false}, runtime.blocking()));
-    if (!result.ok()) bench.SkipWithError("save failed");
+    if (!saved(runtime, snapshot)) bench.SkipWithError("save failed");
+  }
+}
+
+// A save of a data file with a second hard link, which is written in place
+// rather than replaced.
+void BM_SaveStateInPlace(benchmark::State& bench) {
+  DataHome home;
+  gui::Runtime runtime;
+  const auto snapshot = tasks::StateToSave::of(state_with(static_cast<std::size_t>(bench.range(0))));
+  if (!saved(runtime, snapshot)) {
+    bench.SkipWithError("save failed");
+    return;
+  }
+  fs::create_hard_link(home.data_file(), home.data_file().parent_path() / "backup.json");
+  for (auto _ : bench) {
+    if (!saved(runtime, snapshot)) bench.SkipWithError("save failed");
   }
 }
 
@@ -90,7 +111,7 @@ void BM_LoadSavedState(benchmark::State& bench) {
   DataHome home;
   gui::Runtime runtime;
   const auto snapshot = tasks::StateToSave::of(state_with(static_cast<std::size_t>(bench.range(0))));
-  if (!wait_for(runtime, tasks::save_state(snapshot, {.pause = false}, runtime.blocking())).ok()) {
+  if (!saved(runtime, snapshot)) {
     bench.SkipWithError("save failed");
     return;
   }
@@ -103,6 +124,7 @@ void BM_LoadSavedState(benchmark::State& bench) {
 
 BENCHMARK(BM_SaveState)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveStateUnchangedTasks)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveStateInPlace)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadSavedState)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -26,10 +26,20 @@ std::string lost_line(const tasks::SaveResult& result) {
          "; the changes since the last successful save are lost";
 }
 
+std::string set_aside_line(const tasks::SaveResult& result) {
+  return "nelvi: " + result.file.string() + " could not be loaded, so it was kept as " +
+         result.set_aside_to.string() + " before the first save";
+}
+
 }  // namespace
 
 void note_save_finished(LoadedState& state, const tasks::SaveResult& result, const Environment& env) {
   state.saving = false;
+  // Once kept aside, what could not be loaded is safe from the next write.
+  if (!result.set_aside_to.empty()) {
+    env.report(set_aside_line(result));
+    state.set_aside_pending = false;
+  }
   if (result.ok()) {
     state.set_aside_pending = false;
     state.last_save_failed = false;

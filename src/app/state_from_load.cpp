@@ -41,9 +41,16 @@ void take_saved_content(LoadedState& state, tasks::SavedState saved, const Calen
   state.selected_theme = saved.selected_theme;
 }
 
+void report_recovery(const tasks::LoadOutcome::Recovery& recovery, const Environment& env) {
+  env.report("nelvi: " + recovery.file.string() +
+             " was left half-written by a save that was cut off; its last good text was loaded from " +
+             recovery.copy.string());
+}
+
 }  // namespace
 
 std::optional<LoadedState> state_from_load(tasks::LoadOutcome outcome, const Environment& env) {
+  if (outcome.recovered) report_recovery(*outcome.recovered, env);
   auto image_dir = image_dir_from_settings(env);
   if (!image_dir) return std::nullopt;
   const CalendarDate today = date_of(utc8_now(env.now()));

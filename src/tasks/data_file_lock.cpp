@@ -3,87 +3,142 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
+#include <mutex>
+#include <optional>
 
-#include "tasks/step_outcome.hpp"
+#include "base/file_descriptor.hpp"
+#include "tasks/file_io.hpp"
 
 namespace nelvi::tasks {
-namespace {
 
 namespace fs = std::filesystem;
 
-// The same file reached by other spellings or through links gets one lock.
-fs::path resolved(const fs::path& data_file) {
+// One flock, and the file it was taken on.
+struct LockedInode {
+  base::FileDescriptor fd;
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool on(const struct stat& info) const { return device == info.st_dev && inode == info.st_ino; }
+};
+
+struct HeldLocks {
+  std::mutex mutex;  // a save's job and start-up never overlap, but may run on different threads
+  std::optional<LockedInode> folder;
+  std::optional<LockedInode> file;
+};
+
+namespace {
+
+constexpr std::string_view kInUse = "cannot write it: it is in use by another nelvi";
+
+enum class Taken { Held, InUse, Unavailable };
+
+struct LockStep {
+  Taken taken = Taken::Held;
+  std::string reason;
+};
+
+// The lock of the running program, for its saves.
+std::mutex registry_mutex;
+std::weak_ptr<HeldLocks> registered;
+
+// The file the data path finally names, absolute, so that its folders can
+// be walked up.
+fs::path target_of(const fs::path& data_file) {
   std::error_code error;
-  fs::path path = fs::weakly_canonical(fs::absolute(data_file, error), error);
-  return error ? fs::absolute(data_file, error).lexically_normal() : path;
+  const auto target = follow_symlinks(data_file).value_or(data_file);
+  auto absolute = fs::absolute(target, error);
+  return error ? target : absolute;
 }
 
-std::string name_for(const fs::path& data_file) {
-  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a: the same in every build
-  for (unsigned char c : resolved(data_file).string()) hash = (hash ^ c) * 1099511628211ull;
-  char name[40];
-  std::snprintf(name, sizeof name, "nelvi-%016llx.lock", static_cast<unsigned long long>(hash));
-  return name;
+// The data file's folder, or the nearest folder above it that exists.
+fs::path existing_folder(const fs::path& target) {
+  fs::path folder = target.parent_path();
+  std::error_code error;
+  while (!folder.empty() && !fs::is_directory(folder, error) && folder != folder.root_path())
+    folder = folder.parent_path();
+  return folder.empty() ? fs::path(".") : folder;
 }
 
-fs::path private_tmp_dir() { return "/tmp/nelvi-" + std::to_string(::getuid()); }
-
-// The fallback folder under /tmp must be ours alone, or another user could
-// hold our lock.
-StepOutcome ensure_private_dir(const fs::path& dir) {
-  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return {false, errno};
-  struct stat info {};
-  if (::lstat(dir.c_str(), &info) != 0) return {false, errno};
-  if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid() || (info.st_mode & 077) != 0) return {false, EPERM};
-  return {true, 0};
-}
-
-std::optional<std::string> runtime_dir_from_environment() {
-  const char* value = std::getenv("XDG_RUNTIME_DIR");
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
-}
-
-bool usable(const std::optional<std::string>& runtime_dir) {
-  return runtime_dir && !runtime_dir->empty() && runtime_dir->front() == '/';
-}
-
-}  // namespace
-
-fs::path lock_file_path(const fs::path& data_file, const std::optional<std::string>& runtime_dir) {
-  const fs::path dir = usable(runtime_dir) ? fs::path(*runtime_dir) : private_tmp_dir();
-  return dir / name_for(data_file);
-}
-
-DataFileLockAttempt lock_data_file(const fs::path& data_file) {
-  return lock_data_file(data_file, runtime_dir_from_environment());
-}
-
-DataFileLockAttempt lock_data_file(const fs::path& data_file, const std::optional<std::string>& runtime_dir) {
-  const fs::path path = lock_file_path(data_file, runtime_dir);
-  if (!usable(runtime_dir)) {
-    if (const auto dir = ensure_private_dir(path.parent_path()); !dir.ok) {
-      return DataFileLockUnavailable{dir.reason("no private folder " + path.parent_path().string())};
-    }
-  }
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0600);
-  if (fd < 0)
-    return DataFileLockUnavailable{StepOutcome{false, errno}.reason("cannot open " + path.string())};
-  DataFileLock lock(fd);
-
+int flock_now(int fd) {
   int result;
   do {
     result = ::flock(fd, LOCK_EX | LOCK_NB);
   } while (result != 0 && errno == EINTR);
-  if (result == 0) return lock;
-  if (errno == EWOULDBLOCK) return DataFileInUse{};
-  return DataFileLockUnavailable{StepOutcome{false, errno}.reason("cannot lock " + path.string())};
+  return result == 0 ? 0 : errno;
+}
+
+LockStep lock_folder(HeldLocks& held, const fs::path& folder) {
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) == 0 && held.folder && held.folder->on(info)) return {};
+  base::FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.valid() || ::fstat(fd.get(), &info) != 0)
+    return {Taken::Unavailable, StepOutcome::failure().reason("cannot open " + folder.string())};
+  if (const int error = flock_now(fd.get()); error != 0) {
+    if (error == EWOULDBLOCK) return {Taken::InUse, {}};
+    return {Taken::Unavailable, StepOutcome{false, error}.reason("cannot lock " + folder.string())};
+  }
+  // The new lock is taken before the old one goes, so that the file is
+  // never without one.
+  held.folder = LockedInode{std::move(fd), info.st_dev, info.st_ino};
+  return {};
+}
+
+// Only a regular file is opened: opening a FIFO or a device to lock it
+// would read from it or wake it.
+LockStep lock_file(HeldLocks& held, const fs::path& target) {
+  struct stat info {};
+  if (::stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    held.file.reset();
+    return {};
+  }
+  if (held.file && held.file->on(info)) return {};
+  constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  base::FileDescriptor fd(::open(target.c_str(), O_RDONLY | kFlags));
+  if (!fd.valid()) fd = base::FileDescriptor(::open(target.c_str(), O_WRONLY | kFlags));
+  // A file this program can neither read nor write it will not write over.
+  if (!fd.valid() || ::fstat(fd.get(), &info) != 0) return {};
+  if (const int error = flock_now(fd.get()); error != 0)
+    return error == EWOULDBLOCK ? LockStep{Taken::InUse, {}} : LockStep{};
+  held.file = LockedInode{std::move(fd), info.st_dev, info.st_ino};
+  return {};
+}
+
+LockStep follow_data_file(HeldLocks& held, const fs::path& data_file) {
+  const auto target = target_of(data_file);
+  if (auto folder = lock_folder(held, existing_folder(target)); folder.taken != Taken::Held) return folder;
+  return lock_file(held, target);
+}
+
+}  // namespace
+
+DataFileLockAttempt lock_data_file(const fs::path& data_file) {
+  auto held = std::make_shared<HeldLocks>();
+  auto step = follow_data_file(*held, data_file);
+  if (step.taken == Taken::InUse) return DataFileInUse{};
+  if (step.taken == Taken::Unavailable) return DataFileLockUnavailable{std::move(step.reason)};
+  std::lock_guard registry(registry_mutex);
+  registered = held;
+  return DataFileLock(std::move(held));
+}
+
+StepOutcome DataFileLock::follow(const fs::path& data_file) {
+  std::lock_guard lock(held_->mutex);
+  // A lock that cannot be had where the file is now leaves the program as
+  // it started: with the locks it could get.
+  if (follow_data_file(*held_, data_file).taken == Taken::InUse) return {false, 0, kInUse};
+  return StepOutcome::success();
+}
+
+StepOutcome hold_data_file_lock(const fs::path& data_file) {
+  std::shared_ptr<HeldLocks> held;
+  {
+    std::lock_guard registry(registry_mutex);
+    held = registered.lock();
+  }
+  return held ? DataFileLock(std::move(held)).follow(data_file) : StepOutcome::success();
 }
 
 }  // namespace nelvi::tasks

@@ -1,48 +1,56 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
+#include <memory>
 #include <string>
 #include <variant>
 
-#include "base/file_descriptor.hpp"
+#include "tasks/step_outcome.hpp"
 
 namespace nelvi::tasks {
 
-// An advisory lock on the data file, held until the value is destroyed.
-// The kernel drops it with the process, so a program that was killed never
-// leaves a lock behind.
+struct HeldLocks;
+
+// Advisory locks that stand for the data file, held until the value is
+// destroyed. The kernel drops them with the process, so a program that was
+// killed never leaves a lock behind, and no lock file is made anywhere.
+// One is an flock on the folder of the file the path finally names: every
+// spelling of the path, every link to the folder and every mount of it
+// reach that one folder, whatever the environment says. While that folder
+// does not exist yet, the nearest folder above it stands in, until a save
+// has made it. The other is an flock on the data file itself, which every
+// hard link to it shares.
 class DataFileLock {
  public:
-  explicit DataFileLock(int fd) : fd_(fd) {}
+  explicit DataFileLock(std::shared_ptr<HeldLocks> held) : held_(std::move(held)) {}
+
+  // Moves the locks on to the folder and the file that stand for
+  // `data_file` now; fails, saying so, when another program holds either.
+  StepOutcome follow(const std::filesystem::path& data_file);
 
  private:
-  base::FileDescriptor fd_;
+  std::shared_ptr<HeldLocks> held_;
 };
 
 // Another program holds the lock: it is using the same data file.
 struct DataFileInUse {};
 
-// The lock could not be set up at all (no private folder for it, the lock
-// file cannot be opened, the file system has no locks).
+// The lock could not be set up at all (the folder cannot be opened, its
+// file system has no locks).
 struct DataFileLockUnavailable {
   std::string reason;
 };
 
 using DataFileLockAttempt = std::variant<DataFileLock, DataFileInUse, DataFileLockUnavailable>;
 
-// The file whose lock stands for the data file. It lies in the user's
-// runtime folder (XDG_RUNTIME_DIR, else a private /tmp/nelvi-<uid>), named
-// after the data file's resolved path, and never beside the data file:
-// starting leaves the data folder as it was (not even created), and every
-// save puts a new data file in place, so that file cannot carry the lock.
-// `runtime_dir` stands in for XDG_RUNTIME_DIR.
-std::filesystem::path lock_file_path(const std::filesystem::path& data_file,
-                                     const std::optional<std::string>& runtime_dir);
-
-// Takes the lock without waiting.
+// Takes the locks without waiting, and without creating anything. While the
+// lock lives, `hold_data_file_lock` keeps it on the data file.
 DataFileLockAttempt lock_data_file(const std::filesystem::path& data_file);
-DataFileLockAttempt lock_data_file(const std::filesystem::path& data_file,
-                                   const std::optional<std::string>& runtime_dir);
+
+// Called by every save before and after it writes: the lock this process
+// took last follows the data file (`DataFileLock::follow`) to the folder a
+// save has made and to the file that stands at the path now. Does nothing
+// when this process holds no lock.
+StepOutcome hold_data_file_lock(const std::filesystem::path& data_file);
 
 }  // namespace nelvi::tasks

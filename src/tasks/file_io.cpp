@@ -26,7 +26,7 @@ bool read_to_end(int fd, std::string& out, std::size_t expected_size) {
   out.resize(expected_size + 1);
   while (true) {
     if (used == out.size()) out.resize(out.size() * 2);
-    ssize_t n = ::read(fd, out.data() + used, out.size() - used);
+    ssize_t n = ::pread(fd, out.data() + used, out.size() - used, static_cast<off_t>(used));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     if (n == 0) break;
@@ -58,12 +58,19 @@ bool write_piece(int fd, std::string_view text) {
 FileRead read_whole_file(const std::filesystem::path& path) {
   // O_NONBLOCK so that opening a FIFO does not wait for a writer.
   base::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (fd.get() < 0) return {std::nullopt, !means_missing(errno)};
+  if (fd.get() < 0) {
+    struct stat link {};
+    return {std::nullopt, !means_missing(errno) || ::lstat(path.c_str(), &link) == 0};
+  }
+  return {read_open_file(fd.get()), true};
+}
+
+std::optional<std::string> read_open_file(int fd) {
   struct stat info {};
-  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return {std::nullopt, true};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   std::string bytes;
-  if (!read_to_end(fd.get(), bytes, static_cast<std::size_t>(info.st_size))) return {std::nullopt, true};
-  return {std::move(bytes), true};
+  if (!read_to_end(fd, bytes, static_cast<std::size_t>(info.st_size))) return std::nullopt;
+  return bytes;
 }
 
 bool create_parent_directories(const std::filesystem::path& path) {
@@ -88,9 +95,13 @@ std::optional<std::filesystem::path> follow_symlinks(const std::filesystem::path
     std::error_code error;
     if (!std::filesystem::is_symlink(std::filesystem::symlink_status(current, error))) return current;
     auto target = std::filesystem::read_symlink(current, error);
-    if (error) return std::nullopt;
+    if (error) {
+      errno = error.value();
+      return std::nullopt;
+    }
     current = target.is_absolute() ? target : current.parent_path() / target;
   }
+  errno = ELOOP;
   return std::nullopt;
 }
 

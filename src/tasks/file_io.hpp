@@ -14,8 +14,12 @@ struct FileRead {
 };
 
 // The whole content of the regular file at `path` (links followed). Never
-// blocks on a FIFO or reads from a device: those count as failed reads.
+// blocks on a FIFO or reads from a device: those count as failed reads. A
+// link to nothing is something standing there.
 FileRead read_whole_file(const std::filesystem::path& path);
+
+// The whole content of the regular file open as `fd`, read from its start.
+std::optional<std::string> read_open_file(int fd);
 
 // Creates the parent directory of `path` with every missing ancestor
 // (0777 less the umask). True when it exists afterwards or there is none;
@@ -23,7 +27,8 @@ FileRead read_whole_file(const std::filesystem::path& path);
 bool create_parent_directories(const std::filesystem::path& path);
 
 // The file that `path` finally names once every symbolic link on it is
-// followed; `path` itself when it is no link. Nothing on a link loop.
+// followed; `path` itself when it is no link. Nothing on a link loop
+// (errno ELOOP) or a link that cannot be read.
 std::optional<std::filesystem::path> follow_symlinks(const std::filesystem::path& path);
 
 // A text written as its pieces one after another, so that a large piece

@@ -3,10 +3,12 @@
 #include <array>
 #include <asio/steady_timer.hpp>
 #include <asio/this_coro.hpp>
+#include <cerrno>
 #include <chrono>
 #include <string_view>
 
 #include "tasks/blocking_job.hpp"
+#include "tasks/data_file_lock.hpp"
 #include "tasks/data_file_path.hpp"
 #include "tasks/file_io.hpp"
 #include "tasks/step_outcome.hpp"
@@ -20,6 +22,16 @@ constexpr auto kPauseAfterWrite = std::chrono::milliseconds(500);
 
 SaveResult failed(SaveError error, std::filesystem::path file, std::string reason) {
   return {error, std::move(file), std::move(reason)};
+}
+
+// The lock follows the file to a folder this save made, and to the file a
+// replacement put there.
+DataFileWrite write_locked(const std::filesystem::path& path, TextPieces text, bool set_aside) {
+  errno = 0;
+  if (auto held = hold_data_file_lock(path); !held.ok) return {held, {}};
+  auto written = write_data_file(path, text, set_aside);
+  hold_data_file_lock(path);
+  return written;
 }
 
 asio::awaitable<void> pause_after_write() {
@@ -48,13 +60,20 @@ asio::awaitable<SaveResult> save_state(StateToSave snapshot, SaveOptions options
   auto write = [path, head = std::move(*head), tasks = std::move(snapshot.tasks),
                 set_aside = options.set_aside_existing] {
     const std::array<std::string_view, 3> text{head, tasks->json(), data_file_tail};
-    return run_step([&] { return write_data_file(path, text, set_aside); });
+    return write_locked(path, text, set_aside);
   };
-  auto written = co_await run_blocking_job(blocking, std::move(write), StepOutcome{});
-  if (!written.ok) co_return failed(SaveError::WriteFailed, path, written.reason("cannot write it"));
+  const DataFileWrite write_failed{};
+  auto written = co_await run_blocking_job(blocking, std::move(write), write_failed);
+  if (!written.outcome.ok) {
+    auto result = failed(SaveError::WriteFailed, path, written.outcome.reason("cannot write it"));
+    result.set_aside_to = std::move(written.set_aside_to);
+    co_return result;
+  }
 
   if (options.pause) co_await pause_after_write();
-  co_return SaveResult{};
+  SaveResult saved;
+  saved.set_aside_to = std::move(written.set_aside_to);
+  co_return saved;
 }
 
 }  // namespace nelvi::tasks

@@ -20,6 +20,13 @@ enum class SaveError { WriteFailed, Format };
 struct LoadOutcome {
   std::variant<SavedState, LoadError> result;
   bool failed_file_exists = false;
+  // The state came from the copy of its last good text that an in-place
+  // write cut off in mid-course left behind, not from the file itself.
+  struct Recovery {
+    std::filesystem::path file;
+    std::filesystem::path copy;
+  };
+  std::optional<Recovery> recovered;
 };
 
 struct SaveOptions {
@@ -37,6 +44,9 @@ struct SaveResult {
   std::optional<SaveError> error;
   std::filesystem::path file;
   std::string reason;
+  // Where what stood at the path (and failed to load) was kept, when the
+  // save set it aside; also when the write after it failed.
+  std::filesystem::path set_aside_to;
   bool ok() const { return !error.has_value(); }
 };
 

@@ -80,7 +80,12 @@ class Nelvi:
         if accessible:
             env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
             accessibility_bus()
-        env.update(extra_env or {})
+        # A value of None in `extra_env` leaves that variable unset.
+        for name, value in (extra_env or {}).items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
         self.env = env
         self.input_by_actions = input_by_actions
         self.stderr_path = os.path.join(homes.root, f"stderr-{time.monotonic_ns()}.txt")

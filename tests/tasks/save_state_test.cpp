@@ -179,6 +179,22 @@ TEST_F(SaveStateTest, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
   EXPECT_TRUE(stray_names().empty());
 }
 
+// A leftover can hold the very room the save needs, so it goes first: even
+// a save that then fails has cleared it.
+TEST_F(SaveStateTest, ALeftoverOfAnEndedWriterIsClearedBeforeTheSaveWrites) {
+  ASSERT_TRUE(save(sample_state(1), {.pause = false}).value.ok());
+  const auto old_text = read_file(data_file_);
+  write_file(data_dir_ / ".nelvi.json.tmp-Ended1", std::string(1 << 16, 'x'));
+  Completed<SaveResult> result;
+  {
+    FileSizeLimit limit(old_text.size() + 16);
+    result = save(sample_state(200), {.pause = false});
+  }
+  EXPECT_EQ(result.value.error, SaveError::WriteFailed);
+  EXPECT_EQ(read_file(data_file_), old_text);
+  EXPECT_TRUE(stray_names().empty());
+}
+
 TEST_F(SaveStateTest, SetsAsideTheFileThatFailedToLoadInsteadOfReplacingIt) {
   fs::create_directories(data_dir_);
   write_file(data_file_, "first broken");
@@ -201,15 +217,6 @@ TEST_F(SaveStateTest, SetsAsideTheFileThatFailedToLoadInsteadOfReplacingIt) {
 
 TEST_F(SaveStateTest, SetsNothingAsideWhenThereIsNoFile) {
   ASSERT_TRUE(save(sample_state(), {.set_aside_existing = true, .pause = false}).value.ok());
-  EXPECT_TRUE(stray_names().empty());
-}
-
-TEST_F(SaveStateTest, AFailedSetAsideWritesNothing) {
-  fs::create_directories(data_dir_);
-  fs::create_symlink("nelvi.json", data_file_);  // a link to itself cannot be followed
-  auto result = save(sample_state(), {.set_aside_existing = true, .pause = false});
-  EXPECT_EQ(result.value.error, SaveError::WriteFailed);
-  EXPECT_TRUE(fs::is_symlink(data_file_));
   EXPECT_TRUE(stray_names().empty());
 }
 
@@ -281,6 +288,10 @@ struct DiskCase {
   std::size_t tasks = 2;
   void (*arrange)(SaveOverWhatIsThere&) = nullptr;
   std::optional<SaveError> expected;
+  // A failure's reason holds this: every failure says why.
+  const char* reason_has = nullptr;
+  // What stood there is kept under a set-aside name beside it.
+  bool kept_aside = false;
   // What is on disk afterwards; `saved` is the text the save wrote.
   void (*check)(SaveOverWhatIsThere&, const std::string& saved) = nullptr;
 };
@@ -295,7 +306,18 @@ class SaveOverWhatIsThere : public SaveStateTest, public ::testing::WithParamInt
     return data_dir_ / (std::string(".nelvi.json.tmp-") + suffix);
   }
   std::vector<std::string> names() const { return names_in(data_dir_); }
+  // The one name set aside beside the data file, or nothing.
+  std::optional<fs::path> aside() const {
+    std::optional<fs::path> found;
+    for (const auto& name : names()) {
+      if (!name.starts_with("nelvi.json.broken-")) continue;
+      if (found) return std::nullopt;
+      found = data_dir_ / name;
+    }
+    return found;
+  }
   fs::path root() const { return temp_.path(); }
+  fs::path private_dir() const { return private_dir_; }
   std::vector<std::string> noted_names;  // what a case saw before the save
 
   // A device node at `at` for the same device as /dev/null; skips the case
@@ -308,6 +330,16 @@ class SaveOverWhatIsThere : public SaveStateTest, public ::testing::WithParamInt
     if (::mknod(at.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
       GTEST_SKIP() << "mknod: " << std::strerror(errno);
     }
+  }
+
+  void make_socket() {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = data_file_.string();
+    if (path.size() >= sizeof address.sun_path) GTEST_SKIP() << "path too long for a socket";
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    base::FileDescriptor fd(::socket(AF_UNIX, SOCK_STREAM, 0));
+    ASSERT_EQ(::bind(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   }
 
   // "old", owned by the user who saves unless `owner` is given.
@@ -370,6 +402,7 @@ class SaveOverWhatIsThere : public SaveStateTest, public ::testing::WithParamInt
     for (fs::path p = data_dir_; p != temp_.path().parent_path(); p = p.parent_path()) {
       ASSERT_EQ(::chown(p.c_str(), kNobody, kNoGroup), 0) << p;
     }
+    ASSERT_EQ(::chown(private_dir_.c_str(), kNobody, kNoGroup), 0);
   }
 
  private:
@@ -378,6 +411,13 @@ class SaveOverWhatIsThere : public SaveStateTest, public ::testing::WithParamInt
   std::thread reader_;
   std::string received_;
 };
+
+// The check of a case where what stands there is kept as it is, alone.
+template <mode_t kind>
+void still_there_alone(SaveOverWhatIsThere& t, const std::string&) {
+  EXPECT_EQ(kind_of(t.data_file()), kind);
+  EXPECT_EQ(t.names(), std::vector<std::string>{"nelvi.json"});
+}
 
 const DiskCase kDiskCases[] = {
     {.name = "ReadOnlyFileFailsAtOnceAndKeepsItsContent",
@@ -412,6 +452,7 @@ const DiskCase kDiskCases[] = {
            EXPECT_EQ(read_file(t.data_file()), saved);
            EXPECT_EQ(permission_bits(t.data_file()), 0640u);
            EXPECT_EQ(t.names(), std::vector<std::string>{"nelvi.json"});
+           EXPECT_TRUE(names_in(t.private_dir()).empty()) << "the copy of the old text is gone";
          }},
     {.name = "FileOfAnotherOwnerKeepsItsOwner",
      .as_user = true,
@@ -494,19 +535,20 @@ const DiskCase kDiskCases[] = {
      .needs_root = true,
      .set_aside = true,
      .arrange = [](SaveOverWhatIsThere& t) { t.make_null_device(t.data_file()); },
-     .check =
-         [](SaveOverWhatIsThere& t, const std::string&) {
-           EXPECT_EQ(kind_of(t.data_file()), static_cast<mode_t>(S_IFCHR));
-           EXPECT_EQ(t.names(), std::vector<std::string>{"nelvi.json"});
-         }},
+     .check = still_there_alone<S_IFCHR>},
     {.name = "FifoWithoutReaderFailsAtOnceAndIsKept",
-     .set_aside = true,
      .arrange = [](SaveOverWhatIsThere& t) { ASSERT_EQ(::mkfifo(t.data_file().c_str(), 0666), 0); },
      .expected = SaveError::WriteFailed,
+     .reason_has = "a FIFO that no program reads",
+     .check = still_there_alone<S_IFIFO>},
+    {.name = "FifoWithoutReaderThatFailedToLoadIsMovedAside",
+     .set_aside = true,
+     .arrange = [](SaveOverWhatIsThere& t) { ASSERT_EQ(::mkfifo(t.data_file().c_str(), 0666), 0); },
+     .kept_aside = true,
      .check =
-         [](SaveOverWhatIsThere& t, const std::string&) {
-           EXPECT_EQ(kind_of(t.data_file()), static_cast<mode_t>(S_IFIFO));
-           EXPECT_EQ(t.names(), std::vector<std::string>{"nelvi.json"});
+         [](SaveOverWhatIsThere& t, const std::string& saved) {
+           EXPECT_EQ(read_file(t.data_file()), saved);
+           EXPECT_EQ(kind_of(t.aside().value()), static_cast<mode_t>(S_IFIFO));
          }},
     {.name = "FifoWithReaderGetsTheWholeText",
      .set_aside = true,
@@ -530,36 +572,132 @@ const DiskCase kDiskCases[] = {
            t.read_fifo(1);
          },
      .expected = SaveError::WriteFailed,
-     .check =
-         [](SaveOverWhatIsThere& t, const std::string&) {
-           EXPECT_EQ(kind_of(t.data_file()), static_cast<mode_t>(S_IFIFO));
-           EXPECT_EQ(t.names(), std::vector<std::string>{"nelvi.json"});
-         }},
+     .check = still_there_alone<S_IFIFO>},
     {.name = "SocketFailsAtOnceAndIsKept",
-     .set_aside = true,
-     .arrange =
-         [](SaveOverWhatIsThere& t) {
-           sockaddr_un address{};
-           address.sun_family = AF_UNIX;
-           const std::string path = t.data_file().string();
-           if (path.size() >= sizeof address.sun_path) GTEST_SKIP() << "path too long for a socket";
-           std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-           base::FileDescriptor fd(::socket(AF_UNIX, SOCK_STREAM, 0));
-           ASSERT_EQ(::bind(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-         },
+     .arrange = [](SaveOverWhatIsThere& t) { t.make_socket(); },
      .expected = SaveError::WriteFailed,
+     .reason_has = "it is a socket",
+     .check = still_there_alone<S_IFSOCK>},
+    {.name = "SocketThatFailedToLoadIsMovedAside",
+     .set_aside = true,
+     .arrange = [](SaveOverWhatIsThere& t) { t.make_socket(); },
+     .kept_aside = true,
      .check =
-         [](SaveOverWhatIsThere& t, const std::string&) {
-           EXPECT_EQ(kind_of(t.data_file()), static_cast<mode_t>(S_IFSOCK));
-           EXPECT_EQ(t.names(), std::vector<std::string>{"nelvi.json"});
+         [](SaveOverWhatIsThere& t, const std::string& saved) {
+           EXPECT_EQ(read_file(t.data_file()), saved);
+           EXPECT_EQ(kind_of(t.aside().value()), static_cast<mode_t>(S_IFSOCK));
          }},
     {.name = "DirectoryFailsAtOnceAndIsKept",
-     .set_aside = true,
      .arrange = [](SaveOverWhatIsThere& t) { fs::create_directory(t.data_file()); },
      .expected = SaveError::WriteFailed,
+     .reason_has = "Is a directory",
      .check =
          [](SaveOverWhatIsThere& t, const std::string&) {
            EXPECT_TRUE(fs::is_directory(fs::symlink_status(t.data_file())));
+           EXPECT_EQ(t.names(), std::vector<std::string>{"nelvi.json"});
+         }},
+    {.name = "DirectoryThatFailedToLoadIsMovedAsideWithWhatItHolds",
+     .set_aside = true,
+     .arrange =
+         [](SaveOverWhatIsThere& t) {
+           fs::create_directory(t.data_file());
+           write_file(t.data_file() / "inside.txt", "kept");
+         },
+     .kept_aside = true,
+     .check =
+         [](SaveOverWhatIsThere& t, const std::string& saved) {
+           EXPECT_EQ(read_file(t.data_file()), saved);
+           EXPECT_EQ(read_file(t.aside().value() / "inside.txt"), "kept");
+         }},
+    {.name = "LinkLoopFailsWithItsReason",
+     .arrange = [](SaveOverWhatIsThere& t) { fs::create_symlink("nelvi.json", t.data_file()); },
+     .expected = SaveError::WriteFailed,
+     .reason_has = "Too many levels of symbolic links",
+     .check =
+         [](SaveOverWhatIsThere& t, const std::string&) {
+           EXPECT_TRUE(fs::is_symlink(t.data_file()));
+           EXPECT_EQ(t.names(), std::vector<std::string>{"nelvi.json"});
+         }},
+    {.name = "LinkLoopThatFailedToLoadIsMovedAside",
+     .set_aside = true,
+     .arrange =
+         [](SaveOverWhatIsThere& t) {
+           fs::create_symlink("second-link", t.data_file());
+           fs::create_symlink("nelvi.json", t.data_dir() / "second-link");
+         },
+     .kept_aside = true,
+     .check =
+         [](SaveOverWhatIsThere& t, const std::string& saved) {
+           EXPECT_EQ(read_file(t.data_file()), saved);
+           EXPECT_EQ(fs::read_symlink(t.aside().value()), "second-link");
+           EXPECT_TRUE(fs::is_symlink(t.data_dir() / "second-link"));
+         }},
+    {.name = "DanglingLinkThatFailedToLoadGetsItsFileMade",
+     .set_aside = true,
+     .arrange =
+         [](SaveOverWhatIsThere& t) {
+           fs::create_directories(t.root() / "synced");
+           fs::create_symlink(t.root() / "synced" / "real.json", t.data_file());
+         },
+     .check =
+         [](SaveOverWhatIsThere& t, const std::string& saved) {
+           EXPECT_TRUE(fs::is_symlink(t.data_file()));
+           EXPECT_EQ(read_file(t.root() / "synced" / "real.json"), saved);
+           EXPECT_EQ(t.names(), std::vector<std::string>{"nelvi.json"});
+         }},
+    {.name = "DanglingLinkIntoNoFolderThatFailedToLoadIsMovedAside",
+     .set_aside = true,
+     .arrange =
+         [](SaveOverWhatIsThere& t) {
+           fs::create_symlink(t.root() / "unmounted" / "real.json", t.data_file());
+         },
+     .kept_aside = true,
+     .check =
+         [](SaveOverWhatIsThere& t, const std::string& saved) {
+           EXPECT_EQ(read_file(t.data_file()), saved);
+           EXPECT_EQ(fs::read_symlink(t.aside().value()), t.root() / "unmounted" / "real.json");
+           EXPECT_FALSE(fs::exists(t.root() / "unmounted")) << "no folder made where the link led";
+         }},
+    {.name = "UnreadableFileThatFailedToLoadIsMovedAside",
+     .as_user = true,
+     .set_aside = true,
+     .arrange = [](SaveOverWhatIsThere& t) { t.write_old_file(0000); },
+     .kept_aside = true,
+     .check =
+         [](SaveOverWhatIsThere& t, const std::string& saved) {
+           EXPECT_EQ(read_file(t.data_file()), saved);
+           EXPECT_EQ(read_file(t.aside().value()), "old");
+           EXPECT_EQ(permission_bits(t.aside().value()), 0u);
+         }},
+    {.name = "HardLinkedFileThatFailedToLoadIsCopiedAsideAndKeepsItsLinks",
+     .set_aside = true,
+     .arrange =
+         [](SaveOverWhatIsThere& t) {
+           t.write_old_file(0644);
+           fs::create_hard_link(t.data_file(), t.data_dir() / "second-name.json");
+         },
+     .kept_aside = true,
+     .check =
+         [](SaveOverWhatIsThere& t, const std::string& saved) {
+           EXPECT_EQ(read_file(t.data_file()), saved);
+           EXPECT_EQ(read_file(t.data_dir() / "second-name.json"), saved);
+           EXPECT_EQ(fs::hard_link_count(t.data_file()), 2u);
+           EXPECT_EQ(read_file(t.aside().value()), "old");
+           EXPECT_EQ(t.names().size(), 3u) << "no copy of the last good text is left";
+         }},
+    {.name = "FileInAReadOnlyFolderThatFailedToLoadIsLeftAlone",
+     .as_user = true,
+     .set_aside = true,
+     .arrange =
+         [](SaveOverWhatIsThere& t) {
+           t.write_old_file(0640);
+           fs::permissions(t.data_dir(), static_cast<fs::perms>(0555));
+         },
+     .expected = SaveError::WriteFailed,
+     .reason_has = "cannot move it aside: Permission denied",
+     .check =
+         [](SaveOverWhatIsThere& t, const std::string&) {
+           EXPECT_EQ(read_file(t.data_file()), "old");
            EXPECT_EQ(t.names(), std::vector<std::string>{"nelvi.json"});
          }},
     {.name = "LeftoverOfAnEndedWriterIsRemoved",
@@ -616,6 +754,16 @@ TEST_P(SaveOverWhatIsThere, LeavesOnDiskWhatTheCaseSays) {
   if (c.expected) {
     EXPECT_LT(result.at - start, milliseconds(400));
   }
+  if (c.reason_has) {
+    EXPECT_NE(result.value.reason.find(c.reason_has), std::string::npos) << result.value.reason;
+  }
+  if (c.kept_aside) {
+    ASSERT_TRUE(aside()) << "one name set aside";
+    EXPECT_EQ(result.value.set_aside_to, *aside());
+    for (const auto& name : names()) EXPECT_FALSE(name.starts_with(".")) << "no temporary file or copy left";
+  } else {
+    EXPECT_TRUE(result.value.set_aside_to.empty()) << result.value.set_aside_to;
+  }
   c.check(*this, saved);
 }
 
@@ -648,7 +796,7 @@ TEST(SetAsideFile, NeverTakesANameThatIsTaken) {
   write_file(temp.path() / "nelvi.json.broken-20250301T083005", "earlier");
   for (const char* content : {"one", "two"}) {
     write_file(file, content);
-    ASSERT_EQ(set_aside_file(file, now), SetAsideResult::MovedAside);
+    ASSERT_EQ(move_aside(file, now).result, SetAsideResult::MovedAside);
   }
   EXPECT_EQ(read_file(temp.path() / "nelvi.json.broken-20250301T083005"), "earlier");
   EXPECT_EQ(read_file(temp.path() / "nelvi.json.broken-20250301T083005-1"), "one");

@@ -134,18 +134,25 @@ inline SavedState sample_state(std::size_t task_count = 2) {
 }
 
 // HOME points into a fresh directory and XDG_DATA_HOME is unset, so the
-// data file is <home>/.local/share/nelvi/nelvi.json.
+// data file is <home>/.local/share/nelvi/nelvi.json. XDG_RUNTIME_DIR is a
+// fresh private folder, where copies of a file written in place may go.
 class StorageTest : public ::testing::Test {
  protected:
   TempDir temp_;
   fs::path home_ = temp_.path() / "home";
   ScopedEnv home_env_{"HOME", home_.string()};
   ScopedEnv xdg_env_{"XDG_DATA_HOME", std::nullopt};
+  fs::path private_dir_ = temp_.path() / "runtime";
+  ScopedEnv runtime_env_{"XDG_RUNTIME_DIR", private_dir_.string()};
   fs::path data_dir_ = home_ / ".local/share/nelvi";
   fs::path data_file_ = data_dir_ / "nelvi.json";
   gui::Runtime runtime_;
 
-  void SetUp() override { fs::create_directory(home_); }
+  void SetUp() override {
+    fs::create_directory(home_);
+    fs::create_directory(private_dir_);
+    fs::permissions(private_dir_, fs::perms::owner_all);
+  }
 };
 
 }  // namespace nelvi::tasks::testing
