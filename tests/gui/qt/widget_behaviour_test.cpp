@@ -214,5 +214,15 @@ TEST_F(WidgetBehaviour, RadioButtonsAndTogglersCarryTheirOwnAccessibleRoles) {
   EXPECT_EQ(std::get<bool>(sent[1]), true);
 }
 
+TEST_F(WidgetBehaviour, TabGoesPastTheScrollAreaStraightToWhatItHolds) {
+  render(
+      column<Msg>({}, {text_input<Msg>({.id = "input"}, [](std::string s) { return Msg(std::move(s)); }),
+                       scrollable<Msg>({}, checkbox<Msg>({.label = "row"}, [](bool b) { return Msg(b); }))}));
+  show();
+  find<QLineEdit>("input")->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_TRUE(qobject_cast<QCheckBox*>(QApplication::focusWidget())) << "the scroll area draws no focus";
+}
+
 }  // namespace
 }  // namespace nelvi::gui::qt
