@@ -17,6 +17,8 @@ using Els = std::vector<El>;
 using Number = std::uint8_t;
 
 constexpr float box_size = 17;
+// The lines of a wrapped row stand as far apart as the rows around them.
+constexpr float wrapped_line_spacing = 20;
 
 template <class... Children>
 Els elements(Children&&... children) {
@@ -51,7 +53,10 @@ El repeat_toggler(const LoadedState& s) {
 
 El repeat_kind_row(const LoadedState& s) {
   return gui::row<Message>(
-      {.spacing = 14, .width = gui::fill, .align_y = gui::Alignment::Center},
+      {.spacing = 14,
+       .width = gui::fill,
+       .align_y = gui::Alignment::Center,
+       .wrap_line_spacing = wrapped_line_spacing},
       elements(
           repeat_toggler(s),
           gui::row<Message>({.spacing = 10},
@@ -60,7 +65,11 @@ El repeat_kind_row(const LoadedState& s) {
                                      repeat_type_radio("每年", tasks::RepeatType::year, s.repeat_type)))));
 }
 
-El check_row(Els boxes) { return gui::row<Message>({.spacing = 34, .width = gui::fill}, std::move(boxes)); }
+// In a narrow window the weekdays wrap, and the rows still line up.
+El check_row(Els boxes) {
+  return gui::row<Message>({.spacing = 34, .width = gui::fill, .wrap_line_spacing = wrapped_line_spacing},
+                           std::move(boxes));
+}
 
 El weekly_block(const LoadedState& s) {
   auto every_day = check_box("每天", s.every_day, [](bool on) { return EveryDayToggled{on}; });

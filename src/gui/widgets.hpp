@@ -50,6 +50,10 @@ struct Row {
   Padding padding;
   Length width = shrink, height = shrink;
   Alignment align_y = Alignment::Start;  // of the children
+  // Children that do not fit go on to further lines, this far apart, rather
+  // than closing the gaps between them; rows of equal children that wrap
+  // keep their columns.
+  std::optional<float> wrap_line_spacing;
   friend bool operator==(const Row&, const Row&) = default;
 };
 

@@ -81,6 +81,9 @@ struct PropsApplier {
   }
   void operator()(const Row& r) {
     live.box->setSpacing(pixels(r.spacing));
+    std::optional<int> line_spacing;
+    if (r.wrap_line_spacing) line_spacing = pixels(*r.wrap_line_spacing);
+    static_cast<AligningBoxLayout*>(live.box)->set_wrapping(line_spacing);
     live.box->setContentsMargins(margins(r.padding));
     apply_lengths(*live.widget, effective_width(live.node()), effective_height(live.node()));
   }
