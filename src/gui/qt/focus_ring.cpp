@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
@@ -74,7 +75,12 @@ class FocusRing final : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != target_ || event->type() != QEvent::Paint) return false;
+    if (watched != target_) return false;
+    if (event->type() == QEvent::KeyPress) {
+      note_tab(*target_, *static_cast<QKeyEvent*>(event));
+      return false;
+    }
+    if (event->type() != QEvent::Paint) return false;
     QWidget* w = target_;
     // The widget paints itself first, within this paint event, and the
     // ring goes on top.
@@ -84,6 +90,16 @@ class FocusRing final : public QObject {
   }
 
  private:
+  // Tab on the only stop of a page leaves the focus where it is, and Qt
+  // then never learns that the keyboard is moving it: the ring shows all
+  // the same.
+  static void note_tab(QWidget& w, const QKeyEvent& key) {
+    if (key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab) return;
+    if (w.window()->testAttribute(Qt::WA_KeyboardFocusChange)) return;
+    w.window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    w.update();
+  }
+
   void follow(QWidget* now) {
     if (target_) {
       target_->removeEventFilter(this);

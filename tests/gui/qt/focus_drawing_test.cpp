@@ -122,5 +122,20 @@ TEST_F(FocusDrawing, AButtonClickedWithTheMouseShowsNoRingTillTheKeyboardMovesTh
   EXPECT_GT(strongly_changed(buttons[0]->grab().toImage(), plain), 0);
 }
 
+// The donation page has one stop: Tab leaves the focus on it, and still
+// shows it.
+TEST_F(FocusDrawing, TabOnThePagesOnlyStopShowsItsRing) {
+  apply_theme(app, Theme::builtin(ThemeName::Light));
+  render(column<Msg>({}, {button<Msg>({.padding = 10}, text<Msg>({.content = "确定"}), Msg(1))}));
+  show();
+  auto* ok = window.findChild<QAbstractButton*>();
+  ASSERT_TRUE(ok);
+  ok->setFocus(Qt::MouseFocusReason);
+  const QImage plain = ok->grab().toImage();
+  QTest::keyClick(ok, Qt::Key_Tab);
+  ASSERT_TRUE(ok->hasFocus());
+  EXPECT_GE(strongly_changed(ok->grab().toImage(), plain), 3 * std::min(ok->width(), ok->height()) / 2);
+}
+
 }  // namespace
 }  // namespace nelvi::gui::qt
