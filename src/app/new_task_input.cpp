@@ -12,7 +12,8 @@ gui::Element<Message> new_task_input(const std::string& value) {
        .size = 24,
        .padding = 15,
        .width = gui::fill,
-       .align_x = gui::Alignment::Center},
+       .align_x = gui::Alignment::Center,
+       .accessible_name = "新任务"},
       [](std::string text) { return Message(InputEdited{std::move(text)}); }, Message(AddTask{}));
 }
 

@@ -17,6 +17,8 @@ using Els = std::vector<El>;
 using Number = std::uint8_t;
 
 constexpr float box_size = 17;
+// The lines of a wrapped row stand as far apart as the rows around them.
+constexpr float wrapped_line_spacing = 20;
 
 template <class... Children>
 Els elements(Children&&... children) {
@@ -28,11 +30,13 @@ Els elements(Children&&... children) {
 
 El label(const char* content) { return gui::text<Message>({.content = content}); }
 
-// Numbers are shown without leading zeros.
+// Numbers are shown without leading zeros. A picker is named by the texts
+// beside it, which a listener moving by Tab never reaches: "执行日期：月".
 template <class Make>
-El number_picker(const gui::ComboState<Number>& options, const char* placeholder, Number value, Make make) {
+El number_picker(const gui::ComboState<Number>& options, const char* placeholder, const char* name,
+                 Number value, Make make) {
   return gui::combo_box<Message, Number>(
-      options, {.placeholder = placeholder, .width = 40, .padding = {0, 8}}, value,
+      options, {.placeholder = placeholder, .width = 40, .padding = {0, 8}, .accessible_name = name}, value,
       [](const Number& n) { return std::to_string(n); }, [make](Number n) { return Message(make(n)); });
 }
 
@@ -49,7 +53,10 @@ El repeat_toggler(const LoadedState& s) {
 
 El repeat_kind_row(const LoadedState& s) {
   return gui::row<Message>(
-      {.spacing = 14, .width = gui::fill, .align_y = gui::Alignment::Center},
+      {.spacing = 14,
+       .width = gui::fill,
+       .align_y = gui::Alignment::Center,
+       .wrap_line_spacing = wrapped_line_spacing},
       elements(
           repeat_toggler(s),
           gui::row<Message>({.spacing = 10},
@@ -58,7 +65,11 @@ El repeat_kind_row(const LoadedState& s) {
                                      repeat_type_radio("每年", tasks::RepeatType::year, s.repeat_type)))));
 }
 
-El check_row(Els boxes) { return gui::row<Message>({.spacing = 34, .width = gui::fill}, std::move(boxes)); }
+// In a narrow window the weekdays wrap, and the rows still line up.
+El check_row(Els boxes) {
+  return gui::row<Message>({.spacing = 34, .width = gui::fill, .wrap_line_spacing = wrapped_line_spacing},
+                           std::move(boxes));
+}
 
 El weekly_block(const LoadedState& s) {
   auto every_day = check_box("每天", s.every_day, [](bool on) { return EveryDayToggled{on}; });
@@ -81,8 +92,8 @@ El monthly_row(Els children) {
 }
 
 El monthly_block(const LoadedState& s) {
-  auto day =
-      number_picker(s.day_options, "日", s.monthly_day, [](Number n) { return MonthlyDaySelected{n}; });
+  auto day = number_picker(s.day_options, "日", "每月 日", s.monthly_day,
+                           [](Number n) { return MonthlyDaySelected{n}; });
   auto last_day =
       check_box("每月最后一天", s.last_day_of_month, [](bool on) { return LastDayOfMonthToggled{on}; });
   return gui::column<Message>({.spacing = 20, .width = gui::fill},
@@ -91,9 +102,9 @@ El monthly_block(const LoadedState& s) {
 }
 
 El yearly_block(const LoadedState& s) {
-  auto month =
-      number_picker(s.month_options, "月", s.yearly_month, [](Number n) { return YearlyMonthSelected{n}; });
-  auto day = number_picker(s.day_options, "日", s.yearly_month_day,
+  auto month = number_picker(s.month_options, "月", "每年 月", s.yearly_month,
+                             [](Number n) { return YearlyMonthSelected{n}; });
+  auto day = number_picker(s.day_options, "日", "每年 日", s.yearly_month_day,
                            [](Number n) { return YearlyMonthDaySelected{n}; });
   return gui::column<Message>(
       {.width = gui::fill}, elements(gui::row<Message>({.spacing = 10, .width = gui::fill},
@@ -124,10 +135,10 @@ El repeating_section(const LoadedState& s) {
 }
 
 El exec_date_row(const LoadedState& s) {
-  auto month =
-      number_picker(s.month_options, "月", s.exec_month, [](Number n) { return ExecMonthSelected{n}; });
-  auto day =
-      number_picker(s.day_options, "日", s.exec_month_day, [](Number n) { return ExecMonthDaySelected{n}; });
+  auto month = number_picker(s.month_options, "月", "执行日期：月", s.exec_month,
+                             [](Number n) { return ExecMonthSelected{n}; });
+  auto day = number_picker(s.day_options, "日", "执行日期：日", s.exec_month_day,
+                           [](Number n) { return ExecMonthDaySelected{n}; });
   return gui::row<Message>(
       {.spacing = 20, .width = gui::fill},
       elements(label("执行日期："), std::move(month), label("月"), std::move(day), label("日")));
@@ -145,9 +156,9 @@ El reminder_toggler(const LoadedState& s) {
 }
 
 El reminder_time(const LoadedState& s) {
-  auto hour =
-      number_picker(s.hour_options, "小时", s.remind_hour, [](Number n) { return RemindHourSelected{n}; });
-  auto minute = number_picker(s.minute_options, "分钟", s.remind_minute,
+  auto hour = number_picker(s.hour_options, "小时", "定时提醒 时", s.remind_hour,
+                            [](Number n) { return RemindHourSelected{n}; });
+  auto minute = number_picker(s.minute_options, "分钟", "定时提醒 分", s.remind_minute,
                               [](Number n) { return RemindMinuteSelected{n}; });
   return gui::row<Message>({.spacing = 10, .height = 20, .align_y = gui::Alignment::Center},
                            elements(std::move(hour), label("时"), std::move(minute), label("分")));

@@ -13,8 +13,8 @@ using El = gui::Element<Message>;
 
 El theme_picker(const LoadedState& state) {
   return gui::combo_box<Message, tasks::ThemeChoice>(
-      state.theme_options, {.placeholder = "主题", .width = 120, .padding = 5}, state.selected_theme,
-      [](const tasks::ThemeChoice& t) { return std::string(tasks::display_name(t)); },
+      state.theme_options, {.placeholder = "主题", .width = 120, .padding = 5, .accessible_name = "主题设置"},
+      state.selected_theme, [](const tasks::ThemeChoice& t) { return std::string(tasks::display_name(t)); },
       [](tasks::ThemeChoice t) { return Message(ThemeSelected{t}); });
 }
 

@@ -27,16 +27,13 @@ float linear(float encoded) {
 
 float luminance(Color c) { return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b); }
 
-float contrast(Color a, Color b) {
-  // Values, not std::minmax: its pair of references would dangle.
-  const float la = luminance(a), lb = luminance(b);
-  const float darker = std::min(la, lb), lighter = std::max(la, lb);
-  return (lighter + 0.05f) / (darker + 0.05f);
+Color readable_text_on(Color fill) {
+  return contrast_between(fill, white) >= contrast_between(fill, black) ? white : black;
 }
 
-Color readable_text_on(Color fill) { return contrast(fill, white) >= contrast(fill, black) ? white : black; }
-
-bool is_dark(Color background) { return contrast(background, black) < contrast(background, white); }
+bool is_dark(Color background) {
+  return contrast_between(background, black) < contrast_between(background, white);
+}
 
 struct AccentForms {
   Color strong, weak, text;
@@ -75,6 +72,19 @@ std::array<Theme, 4> make_builtin_themes() {
 }
 
 }  // namespace
+
+float contrast_between(Color a, Color b) {
+  // Values, not std::minmax: its pair of references would dangle.
+  const float la = luminance(a), lb = luminance(b);
+  const float darker = std::min(la, lb), lighter = std::max(la, lb);
+  return (lighter + 0.05f) / (darker + 0.05f);
+}
+
+Color focus_ring_on(const Theme& theme, Color surface) {
+  for (Color candidate : {theme.palette.primary, theme.palette.background, theme.palette.text})
+    if (contrast_between(candidate, surface) >= focus_ring_contrast) return candidate;
+  return readable_text_on(surface);
+}
 
 ExtendedPalette extend(const Palette& palette) {
   ExtendedPalette e;

@@ -47,4 +47,16 @@ ExtendedPalette extend(const Palette& palette);
 
 using ColorFn = Color (*)(const Theme&);
 
+// The contrast ratio of two opaque colours as WCAG defines it, from 1 (the
+// same) to 21 (black on white).
+float contrast_between(Color a, Color b);
+
+// What a focus ring needs against the colour it is drawn on to be seen.
+inline constexpr float focus_ring_contrast = 3.0f;
+
+// The colour of a focus ring drawn on `surface`: the primary colour, or
+// where that does not stand out from the surface (a primary button) the
+// background, else the text colour.
+Color focus_ring_on(const Theme& theme, Color surface);
+
 }  // namespace nelvi::gui

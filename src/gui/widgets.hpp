@@ -50,6 +50,10 @@ struct Row {
   Padding padding;
   Length width = shrink, height = shrink;
   Alignment align_y = Alignment::Start;  // of the children
+  // Children that do not fit go on to further lines, this far apart, rather
+  // than closing the gaps between them; rows of equal children that wrap
+  // keep their columns.
+  std::optional<float> wrap_line_spacing;
   friend bool operator==(const Row&, const Row&) = default;
 };
 
@@ -82,6 +86,8 @@ struct TextInput {
   Padding padding = 5;
   Length width = fill;
   Alignment align_x = Alignment::Start;  // of the text
+  // What a screen reader calls it; the placeholder is its description.
+  std::string accessible_name;
   friend bool operator==(const TextInput&, const TextInput&) = default;
 };
 
@@ -89,7 +95,7 @@ struct Button {
   Padding padding{5, 10};
   ButtonRole role = ButtonRole::Primary;
   Length width = shrink, height = shrink;
-  std::string accessible_name;  // for buttons that show no text
+  std::string accessible_name;  // empty: the texts it shows
   friend bool operator==(const Button&, const Button&) = default;
 };
 
@@ -99,7 +105,7 @@ struct Checkbox {
   float box_size = 16;
   float text_size = default_text_size;
   Length width = shrink;
-  std::string accessible_name;  // for a box without a label
+  std::string accessible_name;  // empty: the label
   friend bool operator==(const Checkbox&, const Checkbox&) = default;
 };
 
@@ -127,6 +133,8 @@ struct ComboBox {
   Padding padding = 5;
   float size = default_text_size;
   std::shared_ptr<std::string> typed;
+  // What a screen reader calls it; the placeholder is its description.
+  std::string accessible_name;
   friend bool operator==(const ComboBox&, const ComboBox&) = default;
 };
 
@@ -143,6 +151,7 @@ struct Space {
 struct Image {
   std::string path;
   Length width = shrink, height = shrink;
+  std::string accessible_name, accessible_description;  // what a screen reader says of it
   friend bool operator==(const Image&, const Image&) = default;
 };
 

@@ -216,19 +216,19 @@ class InputMethod(Journey):
     def test_the_theme_picker_chooses_through_pinyin(self):
         app = self.start_nelvi()
         app.click(app.button("主题"))
-        picker = app.one("text", description="主题")
+        picker = app.theme_picker()
         app.click(picker)
         full = wait_for(app.popup_height, what="the theme list")
         self.type_pinyin(app, "shense")
         wait_for(self.im.panel_shown, what="the composition's candidates")
         app.key("space")
-        wait_for(lambda: app.one("text", description="主题").text == "深色", what="深色 committed in the picker")
+        wait_for(lambda: app.theme_picker().text == "深色", what="深色 committed in the picker")
         wait_for(lambda: (app.popup_height() or full) < full, what="the list narrowed to 深色")
         app.key("Down")
         app.key("Return")
         wait_for(lambda: (read_state(self.homes.data_file) or {}).get("selected_theme") == "Dark", timeout=20,
                  what="the dark theme saved")
-        self.assertEqual(app.one("text", description="主题").text, "深色")
+        self.assertEqual(app.theme_picker().text, "深色")
 
     def test_a_composition_open_when_a_button_is_clicked_is_committed_once(self):
         # A button click takes the focus, and the input method commits what

@@ -12,7 +12,7 @@ from PIL import ImageChops
 
 from journey import Journey
 from frames import FrameGrabber
-from nelvi_app import LOCAL, format_timestamp, stored_tasks, write_state
+from nelvi_app import LOCAL, format_timestamp, is_row_control, stored_tasks, write_state
 from xsession import wait_for
 
 # The roles of the controls Tab stops on; the list's scroll area is none.
@@ -83,8 +83,8 @@ class Keyboard(Journey):
         return wait_for(lambda: (lambda w: w if w is not None and test(w) else None)(self.focused(app)),
                         what=f"{what} focused")
 
-    def focused_named(self, app, name):
-        return self.focused_where(app, lambda w: w.name == name, name)
+    def focused_row_control(self, app, action):
+        return self.focused_where(app, lambda w: is_row_control(w, action), action)
 
     def focused_input(self, app):
         return self.focused_where(app, lambda w: w.role == "text" and w.description == "新任务...", "the new-task input")
@@ -148,18 +148,18 @@ class Keyboard(Journey):
         def in_view(extents):
             return list_top <= top(extents) and bottom(extents) <= list_bottom
 
-        pencils = [b for b in app.find("push button", name="编辑") if in_view(b.extents)]
+        pencils = [b for b in app.find("push button") if is_row_control(b, "编辑") and in_view(b.extents)]
         last = max(pencils, key=lambda b: top(b.extents))
         number = len(pencils)
         app.click(last)
         wait_for(lambda: app.find("label", name=f"{number}."), what="the row in editing form")
         app.key("Tab", "Tab")  # from the row's input past 上移 to 下移
-        down = self.focused_named(app, "下移")
+        down = self.focused_row_control(app, "下移")
         self.assertTrue(in_view(down.extents), down)
         for step in range(1, 11):
             app.key("space")
             wait_for(lambda: app.find("label", name=f"{number + step}."), what=f"the row at place {number + step}")
-            down = self.focused_named(app, "下移")
+            down = self.focused_row_control(app, "下移")
             self.assertTrue(in_view(down.extents),
                             f"move {step}: 下移 at {down.extents}, the list shows {list_top}..{list_bottom}")
         self.x.screenshot(self.kept("moved-ten-times.png"))

@@ -19,7 +19,7 @@ class Theme(Journey):
         light = self.background(app, "start")
         app.click(app.button("主题"))
         app.one("label", name="主题设置")
-        self.assertEqual(app.one("text", description="主题").text, "浅色")
+        self.assertEqual(app.theme_picker().text, "浅色")
         seen = {"Light": light}
         previous = light
         for display, stored, letter in THEMES:
@@ -41,7 +41,7 @@ class Theme(Journey):
         app = self.restart(app)
         self.assertEqual(self.background(app, "restarted"), seen["Ferra"])
         app.click(app.button("主题"))
-        self.assertEqual(app.one("text", description="主题").text, "锈色")
+        self.assertEqual(app.theme_picker().text, "锈色")
 
 
     def test_confirm_closes_the_page_at_the_first_press(self):

@@ -70,7 +70,7 @@ class TypedAhead(Journey):
             tail = seen.get("tasks", [])[-len(NEW) - 1:]
             raise AssertionError(f"saved theme {seen.get('theme')!r}, input {seen.get('input')!r}, "
                                  f"first task {seen.get('tasks', [None])[:1]}, last tasks {tail}") from None
-        self.assertEqual(settled(lambda: app.one("text", description="主题").text), THEME)
+        self.assertEqual(settled(lambda: app.theme_picker().text), THEME)
 
     def activate(self, app):
         """Clicks into the new-task input and waits until the window is the

@@ -73,10 +73,10 @@ class WindowLayout(Journey):
             self.assertFalse([w for w in app.find("check box") if w.name in ("重复", "定时提醒", "每周", "每月", "每年")])
             app.one("push button", name="重复")
             app.click(app.one("push button", name="定时提醒"))
-            wait_for(lambda: app.find("text", description="小时"), what="the hour picker")
+            wait_for(lambda: app.find("combo box", description="小时"), what="the hour picker")
             self.assert_window_kept(app, "with the reminder on")
             app.click(app.one("push button", name="定时提醒"))
-            wait_for(lambda: not app.find("text", description="小时"), what="the hour picker gone")
+            wait_for(lambda: not app.find("combo box", description="小时"), what="the hour picker gone")
 
         through("捐赠", "确定")
         through("+ 定制任务", "取消", toggle_reminder)

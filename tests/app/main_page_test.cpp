@@ -72,7 +72,7 @@ TEST(MainPage, RowMessagesCarryThePositionInTheFullList) {
   const auto root = render(loaded({task("A"), task("B", true), task("C")}, Filter::Active));
   const auto rows = task_rows(root);
   ASSERT_EQ(rows.size(), 2u);
-  const auto event = row_event(gt::press<Message>(button_named(*rows[1], "编辑")));
+  const auto event = row_event(gt::press<Message>(button_named(*rows[1], "编辑 3.C")));
   ASSERT_TRUE(event);
   EXPECT_EQ(event->index, 2u);
   EXPECT_TRUE(std::holds_alternative<row::BeginEdit>(event->message));
@@ -180,7 +180,7 @@ TEST(MainPage, IconButtonsShowTheirGlyphInTheIconFont) {
   const Case cases[] = {
       {"捐赠", "\uF164", 24, gui::ButtonRole::Text},
       {"主题", "\u2699", 24, gui::ButtonRole::Text},
-      {"编辑", "\u270E", 22, gui::ButtonRole::Text},
+      {"编辑 1.A", "\u270E", 22, gui::ButtonRole::Text},
   };
   for (const auto& c : cases) {
     const auto* button = button_named(root, c.name);

@@ -133,6 +133,25 @@ TEST(Theme, AccentFormsLeaveAndApproachTheBackground) {
   }
 }
 
+TEST(Theme, AFocusRingStandsOutFromWhatItIsDrawnOn) {
+  for (ThemeName name : all_themes) {
+    const Theme& t = Theme::builtin(name);
+    SCOPED_TRACE(std::string(t.display()));
+    const Color surfaces[] = {t.palette.background, t.palette.primary, t.palette.danger,
+                              t.extended.background_shades[2]};
+    for (const Color& surface : surfaces)
+      EXPECT_GE(contrast_ratio(focus_ring_on(t, surface), surface), 3.0) << hex(surface);
+    // Indicators and togglers draw their focus in the primary colour.
+    EXPECT_EQ(focus_ring_on(t, t.palette.background), t.palette.primary);
+  }
+  // A surface no palette colour stands out from gets black or white.
+  const Palette grey{.background = Color::rgb8(128, 128, 128),
+                     .text = Color::rgb8(128, 128, 128),
+                     .primary = Color::rgb8(128, 128, 128)};
+  const Theme odd{ThemeName::Light, grey, extend(grey)};
+  EXPECT_GE(contrast_ratio(focus_ring_on(odd, grey.background), grey.background), 3.0);
+}
+
 TEST(Theme, ExtendWorksOnAnyPalette) {
   const Palette grey{.background = Color::rgb8(128, 128, 128),
                      .text = Color::rgb8(128, 128, 128),

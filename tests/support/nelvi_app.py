@@ -65,8 +65,14 @@ class Widget:
 # holds: the theme names.
 TYPED_CHARACTERS = "浅色深卡布奇诺抹茶锈"
 
-# The accessible name of a row's check box, which shows no label.
+# A row's controls are named by what they do and the row they belong to,
+# "编辑 1.Buy milk"; the row's check box shows no label of its own.
 ROW_CHECK_BOX = "完成"
+ROW_ACTIONS = ("编辑", "上移", "下移", "删除", "确认")
+
+
+def is_row_control(widget, action):
+    return widget.name.startswith(action + " ")
 
 
 class Nelvi:
@@ -224,7 +230,7 @@ class Nelvi:
         widgets = self.widgets()
         labels = sorted((w for w in widgets if w.role == "label" and _is_row_label(w.name)),
                         key=lambda w: w.extents[1])
-        boxes = [w for w in widgets if w.role == "check box" and w.name == ROW_CHECK_BOX]
+        boxes = [w for w in widgets if w.role == "check box" and is_row_control(w, ROW_CHECK_BOX)]
         rows = []
         for label in labels:
             _, top, _, height = label.extents
@@ -284,9 +290,13 @@ class Nelvi:
         wait_for(lambda: len(self.rows()) == count + 1, what=f"the row of {description!r}")
 
     def button(self, name, index=0, timeout=10):
-        """The index-th showing push button with this accessible name."""
+        """The index-th showing push button with this accessible name, or for
+        a row's action ("编辑") the index-th row's button for it."""
+        def named(w):
+            return w.name == name or (name in ROW_ACTIONS and is_row_control(w, name))
+
         def pick():
-            found = sorted(self.find("push button", name=name), key=lambda w: (w.extents[1], w.extents[0]))
+            found = sorted((w for w in self.find("push button") if named(w)), key=lambda w: (w.extents[1], w.extents[0]))
             return found[index] if len(found) > index else None
         return wait_for(pick, timeout=timeout, what=f"button {name!r} #{index}")
 
@@ -297,14 +307,17 @@ class Nelvi:
         in the field, the list narrowed. `letter` must be one of
         TYPED_CHARACTERS, which the journeys' X servers give keys of their own."""
         assert letter in TYPED_CHARACTERS, letter
-        self.click(self.one("text", description="主题"))
+        self.click(self.theme_picker())
         full = wait_for(self.popup_height, what="the theme list")
         self.key("ctrl+a")  # the picker may hold the focus and the text of the last choice
         self.type(letter)
-        wait_for(lambda: self.one("text", description="主题").text == letter, what=f"{letter} in the picker")
+        wait_for(lambda: self.theme_picker().text == letter, what=f"{letter} in the picker")
         wait_for(lambda: (self.popup_height() or full) < full, what=f"the list narrowed by {letter}")
         self.key("Down", "Return")
-        wait_for(lambda: self.one("text", description="主题").text == display, what=f"{display} in the picker")
+        wait_for(lambda: self.theme_picker().text == display, what=f"{display} in the picker")
+
+    def theme_picker(self):
+        return self.one("combo box", description="主题")
 
     def popup_height(self):
         """The height of the program's open pop-up (a picker's list), or None."""
@@ -320,7 +333,7 @@ class Nelvi:
 
     def row_check_boxes(self):
         """The rows' check boxes, top to bottom."""
-        return sorted((w for w in self.widgets() if w.role == "check box" and w.name == ROW_CHECK_BOX),
+        return sorted((w for w in self.widgets() if w.role == "check box" and is_row_control(w, ROW_CHECK_BOX)),
                       key=lambda w: w.extents[1])
 
 

@@ -4,6 +4,8 @@
 #include <QAccessibleWidget>
 #include <QRadioButton>
 
+#include "gui/qt/combo_picker.hpp"
+#include "gui/qt/picker_accessible.hpp"
 #include "gui/qt/toggler_switch.hpp"
 
 namespace nelvi::gui::qt {
@@ -52,6 +54,8 @@ class CheckableButtonAccessible : public QAccessibleWidget {
 QAccessibleInterface* make_interface(const QString& class_name, QObject* object) {
   if (class_name == QLatin1String(TogglerSwitch::staticMetaObject.className()))
     return new CheckableButtonAccessible(static_cast<TogglerSwitch*>(object), QAccessible::Button);
+  if (class_name == QLatin1String(ComboPicker::staticMetaObject.className()))
+    return new PickerAccessible(static_cast<ComboPicker*>(object));
   if (class_name == QLatin1String("QRadioButton"))
     return new CheckableButtonAccessible(static_cast<QRadioButton*>(object), QAccessible::RadioButton);
   return nullptr;

@@ -9,6 +9,10 @@ ContentScrollArea::ContentScrollArea(QWidget* parent) : QScrollArea(parent) {
   setWidgetResizable(true);
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Tab goes straight on to the content: the area itself draws no focus,
+  // and a stop that shows nothing loses the user. Tab into a row scrolls
+  // the row into view all the same.
+  setFocusPolicy(Qt::NoFocus);
 }
 
 QSize ContentScrollArea::sizeHint() const {

@@ -1,5 +1,6 @@
 #include "gui/qt/style.hpp"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -10,6 +11,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "gui/qt/focus_ring.hpp"
+
 namespace nelvi::gui::qt {
 namespace {
 
@@ -17,6 +20,7 @@ namespace {
 constexpr char style_installed_property[] = "nelviStyleInstalled";
 
 constexpr int default_box_size = 16;
+constexpr qreal focus_line_width = 2;
 
 // Check boxes and radio buttons drawn from the palette: the
 // checked state is filled with Highlight (the theme's primary colour), so it
@@ -29,6 +33,8 @@ class IndicatorStyle : public QProxyStyle {
                      const QWidget* widget) const override {
     if (element == PE_IndicatorCheckBox) return draw_check_box(*option, *painter);
     if (element == PE_IndicatorRadioButton) return draw_radio(*option, *painter);
+    // Qt's faint focus frame: every button shows its focus its own way.
+    if (element == PE_FrameFocusRect && qobject_cast<const QAbstractButton*>(widget)) return;
     QProxyStyle::drawPrimitive(element, option, painter, widget);
   }
 
@@ -57,23 +63,40 @@ class IndicatorStyle : public QProxyStyle {
     return option.palette.color(hovered ? QPalette::Highlight : QPalette::Dark);
   }
 
+  // Check boxes and radio buttons show the keyboard focus on their
+  // indicator, for there is no room around them: its edge becomes a thick
+  // line of the focus colour, and a ticked box or chosen circle turns its
+  // fill and its mark around, so the change is as plain as on an empty one.
+  static bool shows_focus(const QStyleOption& option) {
+    return (option.state & State_HasFocus) && (option.state & State_KeyboardFocusChange);
+  }
+
   static void draw_check_box(const QStyleOption& option, QPainter& painter) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = inner_square(option.rect).adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal radius = std::max<qreal>(2.0, box.width() / 6);
     const bool marked = option.state & (State_On | State_NoChange);
-    const QColor fill = option.palette.color(QPalette::Highlight);
-    painter.setPen(QPen(marked ? fill : outline(option), 1.2));
-    painter.setBrush(marked ? fill : option.palette.color(QPalette::Base));
-    painter.drawRoundedRect(box, radius, radius);
-    if (marked) draw_mark(option, painter, box);
+    const QColor accent = option.palette.color(QPalette::Highlight),
+                 base = option.palette.color(QPalette::Base);
+    if (shows_focus(option)) {
+      painter.setPen(QPen(accent, focus_line_width));
+      painter.setBrush(base);
+      painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), radius, radius);
+      if (marked) draw_mark(option, painter, box, accent);
+    } else {
+      painter.setPen(QPen(marked ? accent : outline(option), 1.2));
+      painter.setBrush(marked ? accent : base);
+      painter.drawRoundedRect(box, radius, radius);
+      if (marked) draw_mark(option, painter, box, option.palette.color(QPalette::HighlightedText));
+    }
     painter.restore();
   }
 
-  static void draw_mark(const QStyleOption& option, QPainter& painter, const QRectF& box) {
+  static void draw_mark(const QStyleOption& option, QPainter& painter, const QRectF& box,
+                        const QColor& colour) {
     const qreal w = box.width();
-    QPen pen(option.palette.color(QPalette::HighlightedText), std::max<qreal>(1.6, w / 8));
+    QPen pen(colour, std::max<qreal>(1.6, w / 8));
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     painter.setPen(pen);
@@ -93,15 +116,23 @@ class IndicatorStyle : public QProxyStyle {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF circle = inner_square(option.rect).adjusted(0.5, 0.5, -0.5, -0.5);
-    const bool on = option.state & State_On;
-    const QColor accent = option.palette.color(QPalette::Highlight);
-    painter.setPen(QPen(on ? accent : outline(option), 1.2));
-    painter.setBrush(option.palette.color(QPalette::Base));
-    painter.drawEllipse(circle);
+    const bool on = option.state & State_On, focus = shows_focus(option);
+    const QColor accent = option.palette.color(QPalette::Highlight),
+                 base = option.palette.color(QPalette::Base);
+    if (focus) {
+      // A round line shows less of itself than a square one: a third pixel.
+      painter.setPen(QPen(accent, focus_line_width + 1));
+      painter.setBrush(on ? accent : base);
+      painter.drawEllipse(circle.adjusted(1, 1, -1, -1));
+    } else {
+      painter.setPen(QPen(on ? accent : outline(option), 1.2));
+      painter.setBrush(base);
+      painter.drawEllipse(circle);
+    }
     if (on) {
       const qreal inset = circle.width() * 0.27;
       painter.setPen(Qt::NoPen);
-      painter.setBrush(accent);
+      painter.setBrush(focus ? base : accent);
       painter.drawEllipse(circle.adjusted(inset, inset, -inset, -inset));
     }
     painter.restore();
@@ -278,6 +309,7 @@ void apply_theme(QApplication& app, const Theme& theme) {
   install_indicator_style(app);
   QApplication::setPalette(theme_palette(theme));
   app.setStyleSheet(theme_style_sheet(theme));
+  show_focus_rings(app, theme);
 }
 
 const char* role_name(ButtonRole role) {

@@ -38,6 +38,10 @@ void set_text_color(QWidget& w, ColorFn fn, const Theme& theme) {
   w.setPalette(p);
 }
 
+void set_accessible_name(QWidget& w, const std::string& name) {
+  if (w.accessibleName() != qstr(name)) w.setAccessibleName(qstr(name));
+}
+
 void set_line_edit(QLineEdit& edit, const std::string& placeholder, const Padding& padding, float size,
                    float default_size) {
   if (edit.placeholderText() != qstr(placeholder)) edit.setPlaceholderText(qstr(placeholder));
@@ -77,6 +81,9 @@ struct PropsApplier {
   }
   void operator()(const Row& r) {
     live.box->setSpacing(pixels(r.spacing));
+    std::optional<int> line_spacing;
+    if (r.wrap_line_spacing) line_spacing = pixels(*r.wrap_line_spacing);
+    static_cast<AligningBoxLayout*>(live.box)->set_wrapping(line_spacing);
     live.box->setContentsMargins(margins(r.padding));
     apply_lengths(*live.widget, effective_width(live.node()), effective_height(live.node()));
   }
@@ -98,6 +105,7 @@ struct PropsApplier {
     edit->setObjectName(qstr(t.id));
     set_line_edit(*edit, t.placeholder, t.padding, t.size, ctx.default_text_size);
     edit->setAlignment(horizontal(t.align_x) | Qt::AlignVCenter);
+    set_accessible_name(*edit, t.accessible_name);
     apply_lengths(*edit, t.width, shrink);
     // Only a different value is set: an echo of what was typed keeps the
     // cursor and the selection.
@@ -111,7 +119,7 @@ struct PropsApplier {
   void operator()(const Checkbox& c) {
     auto* box = static_cast<QCheckBox*>(live.widget);
     if (box->text() != qstr(c.label)) box->setText(qstr(c.label));
-    if (box->accessibleName() != qstr(c.accessible_name)) box->setAccessibleName(qstr(c.accessible_name));
+    set_accessible_name(*box, c.accessible_name);
     if (box->isChecked() != c.checked) {
       QSignalBlocker quiet(box);
       box->setChecked(c.checked);
@@ -149,6 +157,7 @@ struct PropsApplier {
     picker->set_options(options);
     picker->set_selected(qstr(c.selected));
     set_line_edit(*picker, c.placeholder, c.padding, c.size, ctx.default_text_size);
+    set_accessible_name(*picker, c.accessible_name);
     apply_lengths(*picker, c.width, shrink);
   }
   void operator()(const Scrollable&) {
@@ -159,6 +168,11 @@ struct PropsApplier {
     auto* label = static_cast<QLabel*>(live.widget);
     label->setPixmap(load_scaled(i));
     label->setAlignment(Qt::AlignCenter);
+    // A picture that did not load leaves an empty place with nothing to say.
+    const bool shown = !label->pixmap().isNull();
+    set_accessible_name(*label, shown ? i.accessible_name : std::string());
+    const QString description = shown ? qstr(i.accessible_description) : QString();
+    if (label->accessibleDescription() != description) label->setAccessibleDescription(description);
     apply_lengths(*label, i.width, i.height);
   }
   void operator()(const Deferred&) {}  // only resolved nodes have widgets

@@ -162,6 +162,9 @@ TEST_F(AppliedTree, ALongListRealizesOnlyTheRowsNearTheViewport) {
   EXPECT_FALSE(list->live_at(9'999));
   EXPECT_GT(list->height(), 10'000 * 10);  // unrealized rows still count for the extent
 
+  // The first box took the focus when the window showed, and a row that
+  // holds the focus stays (see below).
+  if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
   auto* bar = window.findChild<QScrollArea*>()->verticalScrollBar();
   for (int step = 0; step < 5 && !list->live_at(9'999); ++step) {
     bar->setValue(bar->maximum());

@@ -60,15 +60,16 @@ Element<Msg> page(std::vector<Element<Msg>> children) {
 }
 
 TEST_F(FittingLayout, ARowShortOfRoomClosesItsGapsBeforeSqueezingItsChildren) {
-  // 4 × 56 + 3 × 34 = 326 wanted in the 340 of the column at 500, 240 at 400.
+  // 4 × 56 + 3 × 34 = 326 wanted in the 340 of the column at 500, 240 at
+  // 400, 220 at 380, where the gaps have closed as far as they go.
   struct Case {
     int window_width;
     int gap;  // between neighbours, once laid out
   };
   render(page({row<Msg>({.spacing = 34, .width = fill}, {word("a"), word("b"), word("c"), word("d")})}));
   // Back and forth: each width lays the row out afresh.
-  for (const Case& c :
-       {Case{500, 34}, Case{420, 12}, Case{400, 10}, Case{420, 12}, Case{420, 12}, Case{500, 34}}) {
+  for (const Case& c : {Case{500, 34}, Case{420, 12}, Case{400, 5}, Case{380, 4}, Case{420, 12},
+                        Case{420, 12}, Case{500, 34}}) {
     SCOPED_TRACE(c.window_width);
     window.resize(c.window_width, 800);
     QCoreApplication::processEvents();
@@ -107,6 +108,61 @@ TEST_F(FittingLayout, AChildWiderThanItsColumnReachesEvenlyIntoTheMargins) {
   // No gap to close: 380 stands from 60 to 440, unsqueezed.
   render(page({row<Msg>({}, {word("a", 190), word("b", 190)})}));
   EXPECT_EQ(boxes({"a", "b"}), (std::vector{QRect(60, 80, 190, 20), QRect(250, 80, 190, 20)}));
+}
+
+Element<Msg> wrapping_row(std::initializer_list<Child<Msg>> children) {
+  return row<Msg>({.spacing = 34, .width = fill, .wrap_line_spacing = 20}, children);
+}
+
+TEST_F(FittingLayout, WrappingRowsKeepTheirGapsAndTheirColumns) {
+  // 4 × 56 + 3 × 34 = 326: one line in the 340 of the column at 500; at 400
+  // three on a line and one below, under the first of the next row.
+  render(page({wrapping_row({word("a"), word("b"), word("c"), word("d")}),
+               wrapping_row({word("e"), word("f"), word("g")}), word("after")}));
+  struct Case {
+    int window_width;
+    std::vector<QRect> boxes;  // a to g, then what comes after the rows
+  };
+  const Case cases[] = {
+      {500,
+       {QRect(80, 80, 56, 20), QRect(170, 80, 56, 20), QRect(260, 80, 56, 20), QRect(350, 80, 56, 20),
+        QRect(80, 120, 56, 20), QRect(170, 120, 56, 20), QRect(260, 120, 56, 20), QRect(222, 160, 56, 20)}},
+      {400,
+       {QRect(80, 80, 56, 20), QRect(170, 80, 56, 20), QRect(260, 80, 56, 20), QRect(80, 120, 56, 20),
+        QRect(80, 160, 56, 20), QRect(170, 160, 56, 20), QRect(260, 160, 56, 20), QRect(172, 200, 56, 20)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window_width);
+    window.resize(c.window_width, 800);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes({"a", "b", "c", "d", "e", "f", "g", "after"}), c.boxes);
+  }
+}
+
+TEST_F(FittingLayout, AWrappedLineGivesItsRoomToAChildThatFills) {
+  render(page({row<Msg>({.spacing = 14, .width = fill, .wrap_line_spacing = 20},
+                        {container<Msg>({.width = fill, .height = 20}, text<Msg>({.content = "toggler"})),
+                         word("radios", 200)})}));
+  window.resize(400, 800);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(in_window(label("toggler")->parentWidget()), QRect(80, 80, 240, 20));
+  EXPECT_EQ(boxes({"radios"}), std::vector{QRect(80, 120, 200, 20)});
+}
+
+TEST_F(FittingLayout, AColumnTooShortGivesUpItsMarginsBeforeItsChildrenOverlap) {
+  // Five words of 20 with gaps of 20: 180, and 80 above and below them.
+  render(page({word("1"), word("2"), word("3"), word("4"), word("5")}));
+  struct Case {
+    int window_height;
+    int first_top;  // the other words follow 40 apart
+  };
+  for (const Case& c : {Case{340, 80}, Case{300, 80}, Case{200, 20}, Case{340, 80}}) {
+    SCOPED_TRACE(c.window_height);
+    window.resize(500, c.window_height);
+    QCoreApplication::processEvents();
+    const auto r = boxes({"1", "2", "3", "4", "5"});
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(r[i], QRect(222, c.first_top + 40 * i, 56, 20)) << i;
+  }
 }
 
 }  // namespace

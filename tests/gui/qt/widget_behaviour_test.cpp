@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -212,6 +213,68 @@ TEST_F(WidgetBehaviour, RadioButtonsAndTogglersCarryTheirOwnAccessibleRoles) {
   }
   EXPECT_EQ(std::get<int>(sent[0]), 7);
   EXPECT_EQ(std::get<bool>(sent[1]), true);
+}
+
+TEST_F(WidgetBehaviour, APickerIsAComboBoxNamedByTheViewWithItsChoiceAsText) {
+  install_accessible_roles();
+  ComboState<int> hours{{0, 7, 23}};
+  render(column<Msg>({}, {combo_box<Msg, int>(
+                             hours, {.placeholder = "小时", .width = 40, .accessible_name = "定时提醒 时"}, 7,
+                             [](const int& h) { return std::to_string(h); }, [](int h) { return Msg(h); })}));
+  show();
+  auto* picker = window.findChild<QLineEdit*>();
+  ASSERT_TRUE(picker);
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(picker);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->role(), QAccessible::ComboBox);
+  EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8("定时提醒 时"));
+  EXPECT_EQ(a->text(QAccessible::Description), QString::fromUtf8("小时"));
+  QAccessibleTextInterface* text = a->textInterface();
+  ASSERT_TRUE(text) << "a screen reader reads what the picker shows";
+  EXPECT_EQ(text->text(0, text->characterCount()), "7");
+  picker->setFocus();
+  QTest::keyClicks(picker, "2");
+  EXPECT_EQ(text->text(0, text->characterCount()), picker->text());
+  EXPECT_EQ(text->cursorPosition(), picker->cursorPosition());
+  EXPECT_TRUE(a->state().editable);
+}
+
+TEST_F(WidgetBehaviour, NamesFromTheViewReachTheAccessibleObjects) {
+  QTemporaryDir dir;
+  QImage square(4, 4, QImage::Format_RGB32);
+  square.fill(Qt::green);
+  ASSERT_TRUE(square.save(dir.filePath("z.png")));
+  auto picture = [](std::string path) {
+    return image<Msg>(
+        {.path = std::move(path), .accessible_name = "捐赠", .accessible_description = "z.png"});
+  };
+  render(column<Msg>(
+      {}, {text_input<Msg>({.id = "new-task", .placeholder = "新任务...", .accessible_name = "新任务"},
+                           [](std::string s) { return Msg(std::move(s)); }),
+           picture(dir.filePath("z.png").toStdString()), picture("/nonexistent/z.png")}));
+  show();
+  QAccessibleInterface* input = QAccessible::queryAccessibleInterface(find<QLineEdit>("new-task"));
+  ASSERT_TRUE(input);
+  EXPECT_EQ(input->text(QAccessible::Name), QString::fromUtf8("新任务"));
+  EXPECT_EQ(input->text(QAccessible::Description), QString::fromUtf8("新任务..."));
+  const auto pictures = window.findChildren<QLabel*>();
+  ASSERT_EQ(pictures.size(), 2);
+  QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(pictures[0]);
+  EXPECT_EQ(shown->role(), QAccessible::Graphic);
+  EXPECT_EQ(shown->text(QAccessible::Name), QString::fromUtf8("捐赠"));
+  EXPECT_EQ(shown->text(QAccessible::Description), "z.png");
+  // One that did not load is an empty place, not a second thing to hear.
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(pictures[1])->text(QAccessible::Name), "");
+}
+
+TEST_F(WidgetBehaviour, TabGoesPastTheScrollAreaStraightToWhatItHolds) {
+  render(
+      column<Msg>({}, {text_input<Msg>({.id = "input"}, [](std::string s) { return Msg(std::move(s)); }),
+                       scrollable<Msg>({}, checkbox<Msg>({.label = "row"}, [](bool b) { return Msg(b); }))}));
+  show();
+  find<QLineEdit>("input")->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_TRUE(qobject_cast<QCheckBox*>(QApplication::focusWidget())) << "the scroll area draws no focus";
 }
 
 }  // namespace
